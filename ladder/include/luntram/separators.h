@@ -1,0 +1,57 @@
+// The regional decimal and thousand separators, process-wide.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace luntram {
+
+// One Unicode character in UTF-8 (1 to 4 bytes), or empty.
+class Separator {
+ public:
+  constexpr Separator() = default;
+
+  // The separator for `text` when it is empty or exactly one well-formed
+  // UTF-8 character; nothing otherwise.
+  static std::optional<Separator> FromUtf8(std::string_view text) noexcept;
+
+  constexpr std::string_view View() const noexcept { return {bytes_.data(), size_}; }
+  constexpr bool Empty() const noexcept { return size_ == 0; }
+  friend constexpr bool operator==(const Separator&, const Separator&) = default;
+
+ private:
+  std::array<char, 4> bytes_{};
+  std::uint8_t size_ = 0;
+};
+
+// The pair that one parse or format call uses throughout.
+struct NumberFormat {
+  Separator decimal;
+  Separator thousand;
+  friend constexpr bool operator==(const NumberFormat&, const NumberFormat&) = default;
+};
+
+// "." and ",": what stands when the locale cannot give a separator.
+NumberFormat DefaultNumberFormat() noexcept;
+
+// The locale for numbers as the environment names it (LC_ALL, then
+// LC_NUMERIC, then LANG), read without touching the process's C locale.
+// A locale that cannot be loaded gives DefaultNumberFormat(); so does, per
+// separator, an entry longer than one character.
+NumberFormat ReadLocaleNumberFormat() noexcept;
+// The same for a named locale ("ru_RU.UTF-8", "C", ...).
+NumberFormat ReadLocaleNumberFormat(const char* locale_name) noexcept;
+
+// Re-reads both separators from the environment's locale.
+void LoadRegionalSeparators() noexcept;
+// Installs a pair chosen by the caller (command-line overrides, tests).
+void SetRegionalSeparators(NumberFormat format) noexcept;
+
+Separator DecimalMark() noexcept;
+Separator ThousandMark() noexcept;
+// Both separators at once, as every parse and format call takes them.
+NumberFormat CurrentNumberFormat() noexcept;
+
+}  // namespace luntram

@@ -1,0 +1,85 @@
+#include "luntram/ladder_command.h"
+
+#include "luntram/format.h"
+#include "luntram/parse.h"
+#include "pow10.h"
+
+namespace luntram {
+
+const Extended LevelStep = detail::kLevelStepValue;
+
+namespace {
+
+// One pip is a hundred-thousandth of a price unit.
+constexpr Extended kPipsPerPriceUnit = 100000;
+constexpr Extended kLotFactor = 2;
+
+LadderState g_state;
+
+enum class Direction { Buy, Sell };
+
+// Buy profits above its entries and averages down; Sell mirrors every sign.
+Extended Toward(Direction direction, Extended price, Extended distance) {
+  return direction == Direction::Buy ? Add(price, distance) : Sub(price, distance);
+}
+Extended Against(Direction direction, Extended price, Extended distance) {
+  return direction == Direction::Buy ? Sub(price, distance) : Add(price, distance);
+}
+
+void RunLadder(LadderWindow& window, Direction direction) {
+  LadderState& s = g_state;
+  window.SetCaption(EntryCell(1), window.ReadText(Input::Edit1));
+  window.SetCaption(LotCell(1), window.ReadText(Input::ComboBox1));
+  s.LotSize[0] = ParseExtended(window.ReadText(Input::ComboBox1));
+  s.EntryPrice[0] = ParseExtended(window.ReadText(Input::Edit1));
+  s.ProfitDistance = Div(ParseExtended(window.ReadText(Input::ComboBox3)), kPipsPerPriceUnit);
+
+  s.ProfitPrice[0] = Toward(direction, s.EntryPrice[0], s.ProfitDistance);
+  window.SetCaption(ProfitCell(1), FormatPrice(s.ProfitPrice[0]));
+
+  Extended lot_sum = s.LotSize[0];
+  for (int row = 2; row <= kLevels; ++row) {
+    const auto k = std::size_t(row - 1);
+    s.ProfitPrice[k] = Against(direction, s.EntryPrice[k - 1], LevelStep);
+    window.SetCaption(ProfitCell(row), FormatPrice(s.ProfitPrice[k]));
+
+    s.LotSize[k] = Mul(s.LotSize[k - 1], kLotFactor);
+    window.SetCaption(LotCell(row), FormatLot(s.LotSize[k]));
+
+    // The basket's lot-weighted mean entry lies ProfitDistance short of the
+    // profit price: solve for the new entry, subtracting each earlier
+    // level's product on its own (a summed product rounds differently).
+    lot_sum = Add(lot_sum, s.LotSize[k]);
+    Extended rest = Mul(lot_sum, Against(direction, s.ProfitPrice[k], s.ProfitDistance));
+    for (std::size_t j = 0; j < k; ++j) rest = Sub(rest, Mul(s.EntryPrice[j], s.LotSize[j]));
+    s.EntryPrice[k] = Div(rest, s.LotSize[k]);
+    window.SetCaption(EntryCell(row), FormatPrice(s.EntryPrice[k]));
+  }
+}
+
+}  // namespace
+
+std::string_view InputName(Input input) noexcept {
+  switch (input) {
+    case Input::Edit1:
+      return "Edit1";
+    case Input::ComboBox1:
+      return "ComboBox1";
+    case Input::ComboBox2:
+      return "ComboBox2";
+    case Input::ComboBox3:
+      return "ComboBox3";
+  }
+  return {};
+}
+
+void RunLadderCommand(LadderWindow& window) {
+  // Two independent tests: a Buy ladder is followed by the Sell test too.
+  if (window.ReadText(Input::ComboBox2) == "Buy") RunLadder(window, Direction::Buy);
+  if (window.ReadText(Input::ComboBox2) == "Sell") RunLadder(window, Direction::Sell);
+  for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) window.ShowPanel(panel);
+}
+
+const LadderState& CurrentLadderState() noexcept { return g_state; }
+
+}  // namespace luntram

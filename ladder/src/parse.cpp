@@ -1,0 +1,105 @@
+#include "luntram/parse.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "luntram/errors.h"
+#include "pow10.h"
+
+namespace luntram {
+namespace {
+
+// Reading stops after the digit that brings the exponent to this or more; a
+// digit left unread then makes the text invalid.
+constexpr int kExponentStop = 500;
+
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// value = value * 10 + digit, each step rounded to extended. While the value
+// stays below 2^64 every step is exact, so the running value is held as an
+// integer until the next step would leave that range.
+class DigitAccumulator {
+ public:
+  void Push(unsigned digit) noexcept {
+    if (!wide_) {
+      constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+      if (small_ <= (kMax - digit) / 10) {
+        small_ = small_ * 10 + digit;
+        return;
+      }
+      wide_ = true;
+      large_ = static_cast<Extended>(small_);
+    }
+    large_ = large_ * 10;
+    large_ = large_ + static_cast<Extended>(digit);
+  }
+  Extended Value() const noexcept { return wide_ ? large_ : static_cast<Extended>(small_); }
+
+ private:
+  std::uint64_t small_ = 0;
+  Extended large_ = 0;
+  bool wide_ = false;
+};
+
+[[noreturn]] void Reject(std::string_view text) {
+  std::string message;
+  message.reserve(text.size() + 40);
+  message += '\'';
+  message += text;
+  message += "' is not a valid floating point value";
+  throw EConvertError(std::move(message));
+}
+
+}  // namespace
+
+Extended ParseExtended(std::string_view text) { return ParseExtended(text, DecimalMark()); }
+
+Extended ParseExtended(std::string_view text, Separator decimal) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const auto skip_blanks = [&] {
+    while (p != end && *p == ' ') ++p;
+  };
+
+  skip_blanks();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+  DigitAccumulator digits;
+  bool mantissa = false;
+  for (; p != end && IsDigit(*p); ++p, mantissa = true) digits.Push(unsigned(*p - '0'));
+  long fraction_digits = 0;
+  const std::string_view mark = decimal.View();
+  if (!mark.empty() && std::string_view(p, size_t(end - p)).starts_with(mark)) {
+    p += mark.size();
+    mantissa = true;
+    for (; p != end && IsDigit(*p); ++p, ++fraction_digits) digits.Push(unsigned(*p - '0'));
+  }
+  if (!mantissa) Reject(text);
+
+  long exponent = 0;
+  if (p != end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool exponent_negative = false;
+    if (p != end && (*p == '+' || *p == '-')) exponent_negative = *p++ == '-';
+    for (; exponent < kExponentStop && p != end && IsDigit(*p); ++p)
+      exponent = exponent * 10 + (*p - '0');
+    if (exponent_negative) exponent = -exponent;
+  }
+  skip_blanks();
+  if (p != end) Reject(text);
+
+  // An overflow turns the value into an infinity that no later step of the
+  // accumulation or of an upward scaling turns back, so testing the two
+  // results finds every overflow; a downward scaling past the table's range
+  // gives zero whatever it is given, hence the first test.
+  const Extended accumulated = digits.Value();
+  if (std::isinf(accumulated)) Reject(text);
+  Extended value = detail::ScaleByPow10(accumulated, exponent - fraction_digits);
+  if (std::isinf(value)) Reject(text);
+  return negative ? -value : value;
+}
+
+}  // namespace luntram

@@ -1,0 +1,127 @@
+#include "luntram/separators.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace luntram {
+namespace {
+
+NumberFormat g_number_format = DefaultNumberFormat();
+
+// Length of the well-formed UTF-8 character that starts `text`, or 0.
+std::size_t Utf8CharLength(std::string_view text) noexcept {
+  if (text.empty()) return 0;
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(0);
+  std::size_t length;
+  char32_t code;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i) & 0x3F);
+  }
+  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  if (overlong || surrogate || code > 0x10FFFF) return 0;
+  return length;
+}
+
+// The locale entry in UTF-8; entries of locales in other character sets are
+// converted, and an entry that cannot be converted gives nothing.
+std::optional<std::string> ToUtf8(const char* entry, const char* codeset) {
+  if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
+    return std::string(entry);
+  iconv_t converter = iconv_open("UTF-8", codeset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  char in_buffer[16];
+  char out_buffer[64];
+  const std::size_t in_length = std::strlen(entry);
+  if (in_length >= sizeof in_buffer) {
+    iconv_close(converter);
+    return std::nullopt;
+  }
+  std::memcpy(in_buffer, entry, in_length);
+  char* in = in_buffer;
+  char* out = out_buffer;
+  std::size_t in_left = in_length;
+  std::size_t out_left = sizeof out_buffer;
+  const bool ok = iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
+  if (!ok) return std::nullopt;
+  return std::string(out_buffer, sizeof out_buffer - out_left);
+}
+
+Separator EntryOrDefault(const char* entry, const char* codeset, Separator fallback) {
+  if (entry == nullptr) return fallback;
+  const std::optional<std::string> text = ToUtf8(entry, codeset);
+  if (!text) return fallback;
+  return Separator::FromUtf8(*text).value_or(fallback);
+}
+
+// The locale for numbers as POSIX orders the variables.
+const char* EnvironmentNumericLocale() noexcept {
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+}  // namespace
+
+std::optional<Separator> Separator::FromUtf8(std::string_view text) noexcept {
+  Separator separator;
+  if (text.empty()) return separator;
+  if (Utf8CharLength(text) != text.size()) return std::nullopt;
+  std::memcpy(separator.bytes_.data(), text.data(), text.size());
+  separator.size_ = static_cast<std::uint8_t>(text.size());
+  return separator;
+}
+
+NumberFormat DefaultNumberFormat() noexcept {
+  return {*Separator::FromUtf8("."), *Separator::FromUtf8(",")};
+}
+
+NumberFormat ReadLocaleNumberFormat(const char* locale_name) noexcept {
+  const NumberFormat defaults = DefaultNumberFormat();
+  // LC_CTYPE from the same name gives the character set of the entries.
+  locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, locale_name, locale_t{});
+  if (locale == locale_t{}) return defaults;
+  NumberFormat format = defaults;
+  try {
+    const char* codeset = nl_langinfo_l(CODESET, locale);
+    format.decimal = EntryOrDefault(nl_langinfo_l(RADIXCHAR, locale), codeset, defaults.decimal);
+    format.thousand = EntryOrDefault(nl_langinfo_l(THOUSEP, locale), codeset, defaults.thousand);
+  } catch (...) {
+    format = defaults;  // out of memory while converting: the defaults stand
+  }
+  freelocale(locale);
+  return format;
+}
+
+NumberFormat ReadLocaleNumberFormat() noexcept {
+  return ReadLocaleNumberFormat(EnvironmentNumericLocale());
+}
+
+void LoadRegionalSeparators() noexcept { g_number_format = ReadLocaleNumberFormat(); }
+void SetRegionalSeparators(NumberFormat format) noexcept { g_number_format = format; }
+Separator DecimalMark() noexcept { return g_number_format.decimal; }
+Separator ThousandMark() noexcept { return g_number_format.thousand; }
+NumberFormat CurrentNumberFormat() noexcept { return g_number_format; }
+
+}  // namespace luntram
