@@ -1,0 +1,48 @@
+# Sourced by the run and test scripts: installs the Debian packages and
+# generates the locales that they need, only when something is missing.
+
+luntram_require_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing Debian packages: ${missing[*]}" >&2
+  luntram_as_root apt-get update -q &&
+    luntram_as_root env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Locales as locale(1) names them, e.g. ru_RU.UTF-8.
+luntram_require_locales() {
+  local missing=() name listed
+  listed=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+  for name in "$@"; do
+    local key
+    key=$(printf '%s' "$name" | tr '[:upper:]' '[:lower:]' | sed 's/utf-8/utf8/')
+    grep -qx "$key" <<<"$listed" || missing+=("$name")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Generating missing locales: ${missing[*]}" >&2
+  for name in "${missing[@]}"; do
+    luntram_as_root sed -i "s/^# *\(${name//./\\.} \)/\1/" /etc/locale.gen
+    grep -q "^${name//./\\.} " /etc/locale.gen ||
+      printf '%s UTF-8\n' "$name" | luntram_as_root tee -a /etc/locale.gen >/dev/null
+  done
+  luntram_as_root locale-gen >/dev/null
+}
+
+luntram_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Needs root to run: $*" >&2
+    return 1
+  fi
+}
+
+# What every build needs.
+LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
