@@ -1,8 +1,99 @@
-#include <cstdio>
+// luntram-ladder: the ladder command of the window, run from a shell.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "luntram/errors.h"
+#include "luntram/extended.h"
 #include "luntram/ladder_command.h"
-#include "luntram/format.h"
-#include "luntram/parse.h"
-int main() {
+#include "luntram/separators.h"
+#include "options.h"
+#include "output.h"
+#include "recording_window.h"
+
+namespace luntram::cli {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitCommandFailed = 1;
+constexpr int kExitBadUsage = 2;
+constexpr int kExitOutputFailed = 3;
+
+constexpr std::string_view kProgramName = "luntram-ladder";
+
+// False with errno set when not every byte could be written.
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    text.remove_prefix(std::size_t(written));
+  }
+  return true;
+}
+
+// Nothing is left to report a failing standard error to.
+void WriteError(std::string_view text) { static_cast<void>(WriteAll(STDERR_FILENO, text)); }
+
+// Standard output, with a failed write reported rather than lost silently.
+bool WriteOutput(std::string_view text) {
+  if (WriteAll(STDOUT_FILENO, text)) return true;
+  WriteError(std::string(kProgramName) + ": cannot write standard output: " + std::strerror(errno) +
+             "\n");
+  return false;
+}
+
+void ApplySeparatorOverrides(const RunRequest& request) {
+  NumberFormat format = CurrentNumberFormat();
+  if (request.decimal_separator) format.decimal = *request.decimal_separator;
+  if (request.thousand_separator) format.thousand = *request.thousand_separator;
+  SetRegionalSeparators(format);
+}
+
+int Run(const RunRequest& request) {
+  ApplySeparatorOverrides(request);
+  RecordingWindow window(request.inputs);
+  std::optional<std::string> error;
+  try {
+    RunLadderCommand(window);
+  } catch (const Exception& failure) {
+    error = ErrorBoxText(failure.Message());
+  }
+  const bool written = WriteOutput(RenderOutput(request.form, window, error));
+  if (error) WriteError(*error + "\n");
+  if (!written) return kExitOutputFailed;
+  return error ? kExitCommandFailed : kExitDone;
+}
+
+int Dispatch(const CommandLine& command_line) {
+  if (const auto* request = std::get_if<RunRequest>(&command_line)) return Run(*request);
+  if (std::holds_alternative<HelpRequest>(command_line))
+    return WriteOutput(HelpText()) ? kExitDone : kExitOutputFailed;
+  if (std::holds_alternative<VersionRequest>(command_line))
+    return WriteOutput(std::string(kProgramName) + " " + LUNTRAM_VERSION + "\n")
+               ? kExitDone
+               : kExitOutputFailed;
+  WriteError(std::string(kProgramName) + ": " + std::get<UsageError>(command_line).reason + "\n" +
+             std::string(UsageText()));
+  return kExitBadUsage;
+}
+
+}  // namespace
+}  // namespace luntram::cli
+
+int main(int argc, char** argv) {
   luntram::InitFloatingPoint();
-  return 0;
+  luntram::LoadRegionalSeparators();
+  // A reader that went away is a write error to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::span<const char* const> args(argc > 0 ? argv + 1 : argv,
+                                          std::size_t(argc > 0 ? argc - 1 : 0));
+  return luntram::cli::Dispatch(luntram::cli::ParseCommandLine(args));
 }

@@ -1,0 +1,243 @@
+#include "output.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace luntram::cli {
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+struct Utf8Step {
+  char32_t code;       // kReplacementCharacter for an ill-formed sequence
+  std::size_t length;  // bytes taken, at least 1
+};
+
+// The character at the start of a non-empty `text`. An ill-formed sequence
+// takes its maximal well-formed prefix (at least one byte), so that each one
+// stands for one replacement character.
+Utf8Step DecodeUtf8(std::string_view text) noexcept {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  // The second byte's range excludes overlong forms, surrogates and codes
+  // above U+10FFFF; later continuation bytes take the full range.
+  unsigned low = 0x80;
+  unsigned high = 0xBF;
+  std::size_t length;
+  char32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return {kReplacementCharacter, 1};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= text.size() || byte(i) < low || byte(i) > high) return {kReplacementCharacter, i};
+    code = (code << 6) | (byte(i) & 0x3F);
+    low = 0x80, high = 0xBF;
+  }
+  return {code, length};
+}
+
+// Terminal columns: one per character, one per ill-formed sequence.
+std::size_t DisplayWidth(std::string_view text) noexcept {
+  std::size_t width = 0;
+  for (; !text.empty(); ++width) text.remove_prefix(DecodeUtf8(text).length);
+  return width;
+}
+
+// The window's column headers (Panel1, Panel2, Panel12, Panel3).
+constexpr std::array<std::string_view, 4> kHeaders{"№ Лота", "Цена открытия", "Колличество лотов",
+                                                   "Цена Проита"};
+constexpr std::size_t kColumnGap = 2;
+
+struct Row {
+  std::array<std::string, 4> cells;  // row number, entry, lot, profit
+};
+
+std::array<Row, kLevels> TableRows(const RecordingWindow& window) {
+  std::array<Row, kLevels> rows;
+  for (int row = 1; row <= kLevels; ++row)
+    rows[std::size_t(row - 1)].cells = {std::to_string(row), window.Caption(EntryCell(row)),
+                                        window.Caption(LotCell(row)),
+                                        window.Caption(ProfitCell(row))};
+  return rows;
+}
+
+// Keeps each cell on its line and in its field; reversible.
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+// The second character of JSON's two-character escape of `code`, or 0.
+char ShortEscape(char32_t code) noexcept {
+  switch (code) {
+    case '"':
+      return '"';
+    case '\\':
+      return '\\';
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return '\0';
+  }
+}
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char kHexDigits[] = "0123456789abcdef";
+  out += '"';
+  while (!text.empty()) {
+    const Utf8Step step = DecodeUtf8(text);
+    if (step.code == kReplacementCharacter) {
+      out += "\xEF\xBF\xBD";  // also for an ill-formed sequence
+    } else if (const char escape = ShortEscape(step.code); escape != '\0') {
+      out += '\\';
+      out += escape;
+    } else if (step.code < 0x20) {
+      out += "\\u00";
+      out += kHexDigits[step.code >> 4];
+      out += kHexDigits[step.code & 0xF];
+    } else {
+      out += text.substr(0, step.length);
+    }
+    text.remove_prefix(step.length);
+  }
+  out += '"';
+}
+
+std::string RenderTable(const RecordingWindow& window) {
+  const std::array<Row, kLevels> rows = TableRows(window);
+  std::array<std::size_t, 4> widths{};
+  for (std::size_t column = 0; column < widths.size(); ++column) {
+    widths[column] = DisplayWidth(kHeaders[column]);
+    for (const Row& row : rows)
+      widths[column] = std::max(widths[column], DisplayWidth(row.cells[column]));
+  }
+  std::string out;
+  const auto append_line = [&](const auto& cells) {
+    // Padding waits for the next non-empty cell, so no line ends in it.
+    std::size_t padding = 0;
+    for (std::size_t column = 0; column < cells.size(); ++column) {
+      const std::string_view cell = cells[column];
+      if (!cell.empty()) {
+        out.append(padding, ' ');
+        out += cell;
+        padding = 0;
+      }
+      padding += widths[column] - DisplayWidth(cell) + kColumnGap;
+    }
+    out += '\n';
+  };
+  append_line(kHeaders);
+  for (const Row& row : rows) append_line(row.cells);
+  return out;
+}
+
+std::string RenderTsv(const RecordingWindow& window) {
+  std::string out;
+  for (const Row& row : TableRows(window)) {
+    for (std::size_t column = 0; column < row.cells.size(); ++column) {
+      if (column > 0) out += '\t';
+      AppendEscaped(out, row.cells[column]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string RenderJson(const RecordingWindow& window, const std::optional<std::string>& error) {
+  static constexpr std::array<std::string_view, 3> kKeys{"entry", "lot", "profit"};
+  std::string out = "{\"rows\":[";
+  const std::array<Row, kLevels> rows = TableRows(window);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    if (index > 0) out += ',';
+    out += "{\"row\":" + rows[index].cells[0];
+    for (std::size_t key = 0; key < kKeys.size(); ++key) {
+      out += ",\"" + std::string(kKeys[key]) + "\":";
+      AppendJsonString(out, rows[index].cells[key + 1]);
+    }
+    out += '}';
+  }
+  out += "],\"revealed\":";
+  out += window.Revealed() ? "true" : "false";
+  out += ",\"error\":";
+  if (error)
+    AppendJsonString(out, *error);
+  else
+    out += "null";
+  out += "}\n";
+  return out;
+}
+
+std::string RenderTrace(const RecordingWindow& window) {
+  std::string out;
+  for (const WindowEvent& event : window.Events()) {
+    switch (event.kind) {
+      case WindowEvent::Kind::Read:
+        out += "read " + std::string(InputName(event.input));
+        break;
+      case WindowEvent::Kind::Caption:
+        out += "caption Panel" + std::to_string(event.panel) + ' ';
+        AppendEscaped(out, event.text);
+        break;
+      case WindowEvent::Kind::Show:
+        out += "show Panel" + std::to_string(event.panel);
+        break;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string RenderOutput(OutputForm form, const RecordingWindow& window,
+                         const std::optional<std::string>& error) {
+  switch (form) {
+    case OutputForm::Tsv:
+      return RenderTsv(window);
+    case OutputForm::Json:
+      return RenderJson(window, error);
+    case OutputForm::Trace:
+      return RenderTrace(window);
+    case OutputForm::Table:
+      break;
+  }
+  return RenderTable(window);
+}
+
+}  // namespace luntram::cli

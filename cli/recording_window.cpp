@@ -1,0 +1,37 @@
+#include "recording_window.h"
+
+#include <algorithm>
+
+namespace luntram::cli {
+
+std::string RecordingWindow::ReadText(Input input) {
+  events_.push_back({WindowEvent::Kind::Read, input, 0, {}});
+  switch (input) {
+    case Input::Edit1:
+      return inputs_.entry;
+    case Input::ComboBox1:
+      return inputs_.lot;
+    case Input::ComboBox2:
+      return inputs_.direction;
+    case Input::ComboBox3:
+      return inputs_.pips;
+  }
+  return {};
+}
+
+void RecordingWindow::SetCaption(int panel, std::string_view text) {
+  captions_.at(std::size_t(panel)) = text;
+  events_.push_back({WindowEvent::Kind::Caption, Input::Edit1, panel, std::string(text)});
+}
+
+void RecordingWindow::ShowPanel(int panel) {
+  visible_.at(std::size_t(panel)) = true;
+  events_.push_back({WindowEvent::Kind::Show, Input::Edit1, panel, {}});
+}
+
+bool RecordingWindow::Revealed() const {
+  return std::all_of(visible_.begin() + kFirstPanel, visible_.end(),
+                     [](bool shown) { return shown; });
+}
+
+}  // namespace luntram::cli
