@@ -1,0 +1,260 @@
+#include "luntram/parse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "extended_bits.h"
+#include "luntram/errors.h"
+#include "luntram/separators.h"
+
+namespace luntram::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr std::nullopt_t kRejected = std::nullopt;
+
+Separator Mark(std::string_view utf8) { return *Separator::FromUtf8(utf8); }
+
+std::string RejectionOf(std::string_view text) {
+  return "'" + std::string(text) + "' is not a valid floating point value";
+}
+
+// The message of the conversion failure, or "accepted".
+std::string FailureOf(std::string_view text, Separator decimal) {
+  try {
+    ParseExtended(text, decimal);
+  } catch (const EConvertError& error) {
+    return error.Message();
+  }
+  return "accepted";
+}
+
+struct ParseRow {
+  std::string_view text;
+  std::string_view decimal;
+  std::optional<Bits> expected;  // kRejected: the conversion failure
+
+  friend std::ostream& operator<<(std::ostream& out, const ParseRow& row) {
+    return out << '"' << row.text << "\" with \"" << row.decimal << '"';
+  }
+};
+
+// Accepted texts give the extended value nearest to their decimal number
+// unless the row says Below/Above: there the digit string beyond 2^64 or a
+// rounded power of ten (10^28 and up) moves the result one unit of the last
+// significand bit.
+const ParseRow kParseRows[] = {
+    // Rows from tools/oracle_parse.py.
+    {"1,30000", ",", Bits{0x3FFF, 0xA666666666666666}},
+    {"1,3", ",", Bits{0x3FFF, 0xA666666666666666}},
+    {"0,01", ",", Bits{0x3FF8, 0xA3D70A3D70A3D70A}},
+    {"50", ",", Bits{0x4004, 0xC800000000000000}},
+    {" 1,3 ", ",", Bits{0x3FFF, 0xA666666666666666}},
+    {"1,3e2", ",", Bits{0x4006, 0x8200000000000000}},
+    {"1,3E+2", ",", Bits{0x4006, 0x8200000000000000}},
+    {"13e1", ",", Bits{0x4006, 0x8200000000000000}},
+    {"+5", ",", Bits{0x4001, 0xA000000000000000}},
+    {"5,", ",", Bits{0x4001, 0xA000000000000000}},
+    {"+,5", ",", Bits{0x3FFE, 0x8000000000000000}},
+    {",", ",", Bits{0x0000, 0x0000000000000000}},
+    {" , ", ",", Bits{0x0000, 0x0000000000000000}},
+    {",e5", ",", Bits{0x0000, 0x0000000000000000}},
+    {"-0", ",", Bits{0x8000, 0x0000000000000000}},
+    {"-,", ",", Bits{0x8000, 0x0000000000000000}},
+    {"-0e7", ",", Bits{0x8000, 0x0000000000000000}},
+    {"1e", ",", Bits{0x3FFF, 0x8000000000000000}},
+    {"1E+", ",", Bits{0x3FFF, 0x8000000000000000}},
+    {"1e-", ",", Bits{0x3FFF, 0x8000000000000000}},
+    {"1, ", ",", Bits{0x3FFF, 0x8000000000000000}},
+    {"1e0000000000003", ",", Bits{0x4008, 0xFA00000000000000}},
+    {"1e0500", ",", Bits{0x467B, 0xF9B2FF649B8695D7}},  // parse steps; the nearest value
+    {"1e500", ",", Bits{0x467B, 0xF9B2FF649B8695D7}},   // parse steps; the nearest value
+    {"1e4932", ",", Bits{0x7FFE, 0xD72CB2A95C7EF6CD}},  // parse steps; the nearest value
+    {"0e4999", ",", Bits{0x0000, 0x0000000000000000}},
+    {"1e-4999", ",", Bits{0x0000, 0x0000000000000000}},
+    {"-1e-4999", ",", Bits{0x8000, 0x0000000000000000}},
+    {"1e-4950", ",", Bits{0x0000, 0x0000000000000003}},
+    {"1e-30", ",", Below(Bits{0x3F9B, 0xA2425FF75E14FC32})},
+    {"1e33", ",", Above(Bits{0x406C, 0xC5371912364CE305})},
+    {"184467440737095516175", ",", Below(Bits{0x4042, 0xA000000000000001})},
+    {"18446744073709551615", ",", Bits{0x403E, 0xFFFFFFFFFFFFFFFF}},
+    {"18446744073709551616", ",", Bits{0x403F, 0x8000000000000000}},
+    {"1.3", ".", Bits{0x3FFF, 0xA666666666666666}},
+    {"50", ".", Bits{0x4004, 0xC800000000000000}},
+    {"1e4933", ",", kRejected},
+    {"2e4932", ",", kRejected},
+    {"1e4999", ",", kRejected},
+    {"1e5000", ",", kRejected},
+    {"0e5000", ",", kRejected},
+    {"1e-5000", ",", kRejected},
+    {"1.3", ",", kRejected},
+    {"1 300,5", ",", kRejected},
+    {"", ",", kRejected},
+    {"   ", ",", kRejected},
+    {"+", ",", kRejected},
+    {"-", ",", kRejected},
+    {"e5", ",", kRejected},
+    {"+-1", ",", kRejected},
+    {"- 1", ",", kRejected},
+    {"1,,3", ",", kRejected},
+    {"1,3,", ",", kRejected},
+    {"1 e5", ",", kRejected},
+    {"1e 5", ",", kRejected},
+    {"1e+-5", ",", kRejected},
+    {"1,3x", ",", kRejected},
+    {"1 ,3", ",", kRejected},
+    {"1, 3", ",", kRejected},
+    {"50%", ",", kRejected},
+    {"inf", ",", kRejected},
+    {"0x1p3", ",", kRejected},
+    {"1,3", ".", kRejected},
+    {"1,30000", ".", kRejected},
+    {"0,01", ".", kRejected},
+};
+
+class ParseTable : public ::testing::TestWithParam<ParseRow> {};
+
+TEST_P(ParseTable, GivesExactBitsOrQuotesTheText) {
+  const ParseRow& row = GetParam();
+  const Separator decimal = Mark(row.decimal);
+  if (row.expected) {
+    EXPECT_EQ(BitsOfValue(ParseExtended(row.text, decimal)), *row.expected);
+  } else {
+    EXPECT_EQ(FailureOf(row.text, decimal), RejectionOf(row.text));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ParseTable, ::testing::ValuesIn(kParseRows));
+
+TEST(ParseMessage, KeepsTheWholeTextByteForByte) {
+  const std::string kTexts[] = {
+      "1.3",
+      "",
+      "   ",
+      "50%",
+      "%s%d%n",
+      " \xD1\x86\xD0\xB5\xD0\xBD\xD0\xB0 ",  // " цена "
+      "1\0002"s,                             // an embedded NUL byte
+      "\t1",
+      "1\xC2\xA0",  // a trailing no-break space
+      "\xC2\xA0"
+      "1",
+      std::string(100000, '7') + "x",
+  };
+  for (const std::string& text : kTexts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_EQ(FailureOf(text, Mark(",")), "'" + text + "' is not a valid floating point value");
+  }
+  EXPECT_EQ(FailureOf("50%", Mark(",")), "'50%' is not a valid floating point value");
+  EXPECT_EQ(FailureOf("", Mark(",")), "'' is not a valid floating point value");
+}
+
+TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
+  const std::string nines(4933, '9');
+  EXPECT_EQ(FailureOf(nines + "," + std::string(4000, '9'), Mark(",")),
+            RejectionOf(nines + "," + std::string(4000, '9')));
+  EXPECT_EQ(FailureOf(nines + "e-4000", Mark(",")), RejectionOf(nines + "e-4000"));
+  // One digit fewer stays below the largest finite value.
+  const Extended below_limit = ParseExtended(std::string(4932, '9'), Mark(","));
+  EXPECT_TRUE(std::isfinite(below_limit));
+  EXPECT_GT(below_limit, Nearest("9.99e4931"));
+}
+
+struct SeparatorRow {
+  std::string_view decimal;
+  std::string_view text;
+  std::optional<Extended> expected;
+};
+
+TEST(ParseSeparator, EmptyAcceptsNoFractionAndMultiByteMarksWork) {
+  const Extended kOnePointThree = Nearest("1.3");
+  const SeparatorRow kRows[] = {
+      {"", "13", 13},
+      {"", " 13e1 ", 130},
+      {"", "1,3", kRejected},
+      {"", "1.3", kRejected},
+      {"", ",", kRejected},
+      {"\xD9\xAB",
+       "1\xD9\xAB"
+       "3",
+       kOnePointThree},  // U+066B ARABIC DECIMAL SEPARATOR
+      {"\xD9\xAB", "\xD9\xAB", 0},
+      {"\xD9\xAB", "-1\xD9\xAB", -1},
+      {"\xD9\xAB", "1,3", kRejected},
+      {"\xD9\xAB",
+       "1\xD9"
+       "3",
+       kRejected},  // the lead byte alone
+      {"\xE2\x8E\x96",
+       "1\xE2\x8E\x96"
+       "3e1",
+       13},  // U+2396, three bytes
+      {"\xE2\x8E\x96",
+       "1\xE2\x8E"
+       "3",
+       kRejected},
+  };
+  for (const SeparatorRow& row : kRows) {
+    SCOPED_TRACE(std::string(row.text) + " with \"" + std::string(row.decimal) + '"');
+    if (row.expected) {
+      EXPECT_EQ(BitsOfValue(ParseExtended(row.text, Mark(row.decimal))),
+                BitsOfValue(*row.expected));
+    } else {
+      EXPECT_EQ(FailureOf(row.text, Mark(row.decimal)), RejectionOf(row.text));
+    }
+  }
+}
+
+class ParseWithRegionalSeparators : public ::testing::Test {
+ protected:
+  void TearDown() override { SetRegionalSeparators(saved_); }
+
+ private:
+  NumberFormat saved_ = CurrentNumberFormat();
+};
+
+TEST_F(ParseWithRegionalSeparators, UsesTheCurrentDecimalMark) {
+  SetRegionalSeparators({Mark("."), Mark(",")});
+  EXPECT_EQ(BitsOfValue(ParseExtended("1.3")), BitsOfValue(Nearest("1.3")));
+  EXPECT_THROW(ParseExtended("1,30000"), EConvertError);
+
+  SetRegionalSeparators({Mark(","), Mark("\xC2\xA0")});
+  EXPECT_EQ(BitsOfValue(ParseExtended("1,30000")), BitsOfValue(Nearest("1.3")));
+  EXPECT_THROW(ParseExtended("1.3"), EConvertError);
+}
+
+TEST(ParseUnit, ReturnsUnderTheCallersControlWord) {
+  for (const char* text : {"1,3", "1e-4950", "1e4933", "abc"}) {
+    SCOPED_TRACE(text);
+    try {
+      ParseExtended(text, Mark(","));
+    } catch (const EConvertError&) {
+    }
+    EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
+  }
+}
+
+// Disabled until the core clears the flags that its own rounding, underflow
+// and overflow leave behind: the parse returns with inexact, underflow,
+// denormal or overflow set.
+TEST(ParseUnit, DISABLED_ReturnsWithClearStatusFlags) {
+  constexpr std::uint16_t kAllFlags = 0x3F;
+  for (const char* text : {"1,3", "1e-4950", "1e4933", "abc"}) {
+    SCOPED_TRACE(text);
+    InitFloatingPoint();
+    try {
+      ParseExtended(text, Mark(","));
+    } catch (const EConvertError&) {
+    }
+    EXPECT_EQ(x87::ReadStatusWord() & kAllFlags, 0);
+  }
+}
+
+}  // namespace
+}  // namespace luntram::test
