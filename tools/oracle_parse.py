@@ -17,8 +17,14 @@ rounding per step, then up to three rounded multiplications or divisions by
 table powers of ten), and prints the model's value for texts where that
 model alone defines the result ("1e4932").
 
-Usage: tools/oracle_parse.py   (prints C++ table rows to paste)
+It also prints rows for tests/ladder/pow10_test.cpp: x * 10^n by the same
+step-by-step scaling, for (x, n) where the order of the three steps and the
+rounding of each step show in the result.
+
+Usage: tools/oracle_parse.py         (parse rows to paste)
+       tools/oracle_parse.py scale   (scaling rows to paste)
 """
+import sys
 from fractions import Fraction
 
 SIGNIFICAND_BITS = 64
@@ -219,7 +225,31 @@ def expected(text: str, sep: str, want) -> tuple[str, str]:
     return "%s(Bits{0x%04X, 0x%016X})" % (wrap, *bits(nearest)), ""
 
 
+LARGEST = (2**64 - 1) * Fraction(2) ** MAX_QUANTUM_EXP
+SCALE_ROWS = [
+    (D(9), 4931),
+    (D(9), -4931),
+    (D(7), -545),
+    (D(1), 600),
+    (D(3), 3333),
+    (D(1), 544),
+    (LARGEST, -5119),
+]
+
+
+def print_scale_rows() -> None:
+    print("    // Rows from tools/oracle_parse.py scale.")
+    for x, n in SCALE_ROWS:
+        model = model_scale(x, n)
+        assert model not in (INF, 0)
+        note = "" if model == round_extended(x * Fraction(10) ** n) else "  // not the nearest value"
+        print("    {Bits{0x%04X, 0x%016X}, %d, Bits{0x%04X, 0x%016X}},%s" % (*bits(x), n, *bits(model), note))
+
+
 def main() -> None:
+    if sys.argv[1:] == ["scale"]:
+        print_scale_rows()
+        return
     print("    // Rows from tools/oracle_parse.py.")
     for text, sep, want in ROWS:
         expr, note = expected(text, sep, want)
