@@ -113,7 +113,7 @@ TEST(CheckedArithmetic, FaultRaisesItsFailureAndResetsTheUnit) {
 TEST(CheckedArithmetic, IgnoresFlagsLeftByEarlierUncheckedWork) {
   volatile Extended largest = Limits::max();
   volatile Extended zero = 0;
-  volatile Extended sink = largest * largest;
+  [[maybe_unused]] volatile Extended sink = largest * largest;
   sink = 1 / zero;
   sink = zero / zero;
   ASSERT_EQ(x87::ReadStatusWord() & x87::kRaising, x87::kRaising);
