@@ -1,0 +1,382 @@
+// luntram-ladder run as a process: the four output forms on completed and
+// failed ladders, the separators, and inputs passed through unchanged.
+#include <gtest/gtest.h>
+#include <locale.h>
+
+#include <string>
+#include <vector>
+
+#include "case_table.h"
+#include "program_runner.h"
+
+namespace luntram::cli_test {
+namespace {
+
+// Found by argument-dependent lookup from the rows declared here.
+using cli_test::PrintTo;
+
+constexpr int kExitDone = 0;
+constexpr int kExitCommandFailed = 1;
+
+// The window's shipped inputs: entry "1,30000" by default, lot 0,01, 50 pips.
+std::vector<std::string> ShippedInputs(const std::string& direction) {
+  return {"--lot", "0,01", "--pips", "50", "--direction", direction, "--decimal-separator", ","};
+}
+
+std::vector<std::string> Concat(std::vector<std::string> head,
+                                const std::vector<std::string>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+// TSV rows from..8 with no cell written.
+std::string EmptyTsvRows(int from) {
+  std::string rows;
+  for (int row = from; row <= 8; ++row) rows += std::to_string(row) + "\t\t\t\n";
+  return rows;
+}
+
+// The reveal that ends every completed command: Panel1 up to Panel36.
+std::string RevealTrace() {
+  std::string lines;
+  for (int panel = 1; panel <= 36; ++panel) lines += "show Panel" + std::to_string(panel) + "\n";
+  return lines;
+}
+
+const std::string kBuyTsv =
+    "1\t1,30000\t0,01\t1,30050\n"
+    "2\t1,29850\t0,02\t1,29950\n"
+    "3\t1,29638\t0,04\t1,29800\n"
+    "4\t1,29352\t0,08\t1,29588\n"
+    "5\t1,28983\t0,16\t1,29302\n"
+    "6\t1,28527\t0,32\t1,28933\n"
+    "7\t1,27978\t0,64\t1,28477\n"
+    "8\t1,27332\t1,28\t1,27928\n";
+
+// Reads, then the 24 captions in the command's write order (row 1 left to
+// right, then per row: profit, lot, entry), the second direction test, the
+// reveal.
+const std::string kBuyTrace =
+    "read ComboBox2\n"
+    "read Edit1\n"
+    "caption Panel13 1,30000\n"
+    "read ComboBox1\n"
+    "caption Panel14 0,01\n"
+    "read ComboBox1\n"
+    "read Edit1\n"
+    "read ComboBox3\n"
+    "caption Panel15 1,30050\n"
+    "caption Panel30 1,29950\n"
+    "caption Panel23 0,02\n"
+    "caption Panel16 1,29850\n"
+    "caption Panel31 1,29800\n"
+    "caption Panel24 0,04\n"
+    "caption Panel17 1,29638\n"
+    "caption Panel32 1,29588\n"
+    "caption Panel25 0,08\n"
+    "caption Panel18 1,29352\n"
+    "caption Panel33 1,29302\n"
+    "caption Panel26 0,16\n"
+    "caption Panel19 1,28983\n"
+    "caption Panel34 1,28933\n"
+    "caption Panel27 0,32\n"
+    "caption Panel20 1,28527\n"
+    "caption Panel35 1,28477\n"
+    "caption Panel28 0,64\n"
+    "caption Panel21 1,27978\n"
+    "caption Panel36 1,27928\n"
+    "caption Panel29 1,28\n"
+    "caption Panel22 1,27332\n"
+    "read ComboBox2\n" +
+    RevealTrace();
+
+const std::string kSellTsv =
+    "1\t1,30000\t0,01\t1,29950\n"
+    "2\t1,30150\t0,02\t1,30050\n"
+    "3\t1,30363\t0,04\t1,30200\n"
+    "4\t1,30648\t0,08\t1,30413\n"
+    "5\t1,31017\t0,16\t1,30698\n"
+    "6\t1,31473\t0,32\t1,31067\n"
+    "7\t1,32022\t0,64\t1,31523\n"
+    "8\t1,32668\t1,28\t1,32072\n";
+
+// Sell is tested second, so both direction reads come first.
+const std::string kSellTrace =
+    "read ComboBox2\n"
+    "read ComboBox2\n"
+    "read Edit1\n"
+    "caption Panel13 1,30000\n"
+    "read ComboBox1\n"
+    "caption Panel14 0,01\n"
+    "read ComboBox1\n"
+    "read Edit1\n"
+    "read ComboBox3\n"
+    "caption Panel15 1,29950\n"
+    "caption Panel30 1,30050\n"
+    "caption Panel23 0,02\n"
+    "caption Panel16 1,30150\n"
+    "caption Panel31 1,30200\n"
+    "caption Panel24 0,04\n"
+    "caption Panel17 1,30363\n"
+    "caption Panel32 1,30413\n"
+    "caption Panel25 0,08\n"
+    "caption Panel18 1,30648\n"
+    "caption Panel33 1,30698\n"
+    "caption Panel26 0,16\n"
+    "caption Panel19 1,31017\n"
+    "caption Panel34 1,31067\n"
+    "caption Panel27 0,32\n"
+    "caption Panel20 1,31473\n"
+    "caption Panel35 1,31523\n"
+    "caption Panel28 0,64\n"
+    "caption Panel21 1,32022\n"
+    "caption Panel36 1,32072\n"
+    "caption Panel29 1,28\n"
+    "caption Panel22 1,32668\n" +
+    RevealTrace();
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> args;
+  std::string tsv;
+  std::string trace;
+  std::string err;
+  int exit_code;
+};
+
+const Scenario kScenarios[] = {
+    {"Buy", ShippedInputs("Buy"), kBuyTsv, kBuyTrace, "", kExitDone},
+    {"Sell", ShippedInputs("Sell"), kSellTsv, kSellTrace, "", kExitDone},
+    {"NoDirection",
+     {},
+     EmptyTsvRows(1),
+     "read ComboBox2\nread ComboBox2\n" + RevealTrace(),
+     "",
+     kExitDone},
+    {"EmptyLot",
+     {"--pips", "50", "--direction", "Buy", "--decimal-separator", ","},
+     "1\t1,30000\t\t\n" + EmptyTsvRows(2),
+     "read ComboBox2\nread Edit1\ncaption Panel13 1,30000\nread ComboBox1\ncaption Panel14 \n"
+     "read ComboBox1\n",
+     "'' is not a valid floating point value.\n",
+     kExitCommandFailed},
+    {"EntryNotANumber", Concat({"--entry", "abc"}, ShippedInputs("Buy")),
+     "1\tabc\t0,01\t\n" + EmptyTsvRows(2),
+     "read ComboBox2\nread Edit1\ncaption Panel13 abc\nread ComboBox1\ncaption Panel14 0,01\n"
+     "read ComboBox1\nread Edit1\n",
+     "'abc' is not a valid floating point value.\n", kExitCommandFailed},
+    {"EmptyPips",
+     {"--lot", "0,01", "--direction", "Buy", "--decimal-separator", ","},
+     "1\t1,30000\t0,01\t\n" + EmptyTsvRows(2),
+     "read ComboBox2\nread Edit1\ncaption Panel13 1,30000\nread ComboBox1\ncaption Panel14 0,01\n"
+     "read ComboBox1\nread Edit1\nread ComboBox3\n",
+     "'' is not a valid floating point value.\n",
+     kExitCommandFailed},
+    // 15 lots times a mean near 1e4931 leaves the extended range while
+    // EntryPrice[2] is computed: its cell and all later ones stay empty.
+    {"Overflow",
+     {"--entry", "1e4931", "--lot", "5", "--pips", "50", "--direction", "Buy"},
+     "1\t1e4931\t5\t1E4931\n2\t\t10\t1E4931\n" + EmptyTsvRows(3),
+     "read ComboBox2\nread Edit1\ncaption Panel13 1e4931\nread ComboBox1\ncaption Panel14 5\n"
+     "read ComboBox1\nread Edit1\nread ComboBox3\ncaption Panel15 1E4931\n"
+     "caption Panel30 1E4931\ncaption Panel23 10\n",
+     "Floating point overflow.\n",
+     kExitCommandFailed},
+    {"CommaLotUnderFullStop",
+     {"--lot", "0,01", "--pips", "50", "--direction", "Buy", "--decimal-separator", "."},
+     "1\t1,30000\t0,01\t\n" + EmptyTsvRows(2),
+     "read ComboBox2\nread Edit1\ncaption Panel13 1,30000\nread ComboBox1\ncaption Panel14 0,01\n"
+     "read ComboBox1\n",
+     "'0,01' is not a valid floating point value.\n",
+     kExitCommandFailed},
+};
+
+class ScenarioTest : public testing::TestWithParam<Scenario> {};
+
+TEST_P(ScenarioTest, TsvHoldsTheCellsAsLeft) {
+  const Scenario& scenario = GetParam();
+  const ProgramResult result = RunLadderProgram({Concat(scenario.args, {"--tsv"})});
+  EXPECT_EQ(result.exit_code, scenario.exit_code);
+  EXPECT_EQ(result.out, scenario.tsv);
+  EXPECT_EQ(result.err, scenario.err);
+}
+
+TEST_P(ScenarioTest, TraceListsEveryWindowAccessInOrder) {
+  const Scenario& scenario = GetParam();
+  const ProgramResult result = RunLadderProgram({Concat(scenario.args, {"--trace"})});
+  EXPECT_EQ(result.exit_code, scenario.exit_code);
+  EXPECT_EQ(result.out, scenario.trace);
+  EXPECT_EQ(result.err, scenario.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, ScenarioTest, testing::ValuesIn(kScenarios), CaseName());
+
+struct TableCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string table;
+};
+
+// Columns are two blanks apart and as wide as their widest text in
+// characters (the Cyrillic headers take two bytes a letter); no line ends in
+// blanks.
+const TableCase kTableCases[] = {
+    {"Buy", ShippedInputs("Buy"),
+     "№ Лота  Цена открытия  Колличество лотов  Цена Проита\n"
+     "1       1,30000        0,01               1,30050\n"
+     "2       1,29850        0,02               1,29950\n"
+     "3       1,29638        0,04               1,29800\n"
+     "4       1,29352        0,08               1,29588\n"
+     "5       1,28983        0,16               1,29302\n"
+     "6       1,28527        0,32               1,28933\n"
+     "7       1,27978        0,64               1,28477\n"
+     "8       1,27332        1,28               1,27928\n"},
+    {"WideCyrillicEntry", Concat({"--entry", "ёёёёёёёёёёёёёёё"}, ShippedInputs("Buy")),
+     "№ Лота  Цена открытия    Колличество лотов  Цена Проита\n"
+     "1       ёёёёёёёёёёёёёёё  0,01\n"
+     "2\n3\n4\n5\n6\n7\n8\n"},
+    {"Overflow",
+     {"--entry", "1e4931", "--lot", "5", "--pips", "50", "--direction", "Buy"},
+     "№ Лота  Цена открытия  Колличество лотов  Цена Проита\n"
+     "1       1e4931         5                  1E4931\n"
+     "2                      10                 1E4931\n"
+     "3\n4\n5\n6\n7\n8\n"},
+};
+
+class TableTest : public testing::TestWithParam<TableCase> {};
+
+TEST_P(TableTest, DefaultOutputIsTheAlignedTable) {
+  const ProgramResult result = RunLadderProgram({GetParam().args});
+  EXPECT_EQ(result.out, GetParam().table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, TableTest, testing::ValuesIn(kTableCases), CaseName());
+
+TEST(CliJson, CompletedLadder) {
+  const ProgramResult result = RunLadderProgram({Concat(ShippedInputs("Buy"), {"--json"})});
+  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_EQ(result.out,
+            "{\"rows\":["
+            "{\"row\":1,\"entry\":\"1,30000\",\"lot\":\"0,01\",\"profit\":\"1,30050\"},"
+            "{\"row\":2,\"entry\":\"1,29850\",\"lot\":\"0,02\",\"profit\":\"1,29950\"},"
+            "{\"row\":3,\"entry\":\"1,29638\",\"lot\":\"0,04\",\"profit\":\"1,29800\"},"
+            "{\"row\":4,\"entry\":\"1,29352\",\"lot\":\"0,08\",\"profit\":\"1,29588\"},"
+            "{\"row\":5,\"entry\":\"1,28983\",\"lot\":\"0,16\",\"profit\":\"1,29302\"},"
+            "{\"row\":6,\"entry\":\"1,28527\",\"lot\":\"0,32\",\"profit\":\"1,28933\"},"
+            "{\"row\":7,\"entry\":\"1,27978\",\"lot\":\"0,64\",\"profit\":\"1,28477\"},"
+            "{\"row\":8,\"entry\":\"1,27332\",\"lot\":\"1,28\",\"profit\":\"1,27928\"}"
+            "],\"revealed\":true,\"error\":null}\n");
+}
+
+TEST(CliJson, EscapesTheEntryTextInCellAndError) {
+  // Quote, backslash, controls, DEL (allowed raw), a stray byte, Cyrillic.
+  const std::string entry = "q\"b\\s\x01\x1f\n\t\x7f\xff\xd1\x8f";
+  const std::string escaped = "q\\\"b\\\\s\\u0001\\u001f\\n\\t\x7f\xef\xbf\xbd\xd1\x8f";
+  const ProgramResult result =
+      RunLadderProgram({Concat({"--json", "--entry", entry}, ShippedInputs("Buy"))});
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  std::string rows = "{\"row\":1,\"entry\":\"" + escaped + "\",\"lot\":\"0,01\",\"profit\":\"\"}";
+  for (int row = 2; row <= 8; ++row)
+    rows += ",{\"row\":" + std::to_string(row) + ",\"entry\":\"\",\"lot\":\"\",\"profit\":\"\"}";
+  EXPECT_EQ(result.out, "{\"rows\":[" + rows + "],\"revealed\":false,\"error\":\"'" + escaped +
+                            "' is not a valid floating point value.\"}\n");
+  EXPECT_EQ(result.err, "'" + entry + "' is not a valid floating point value.\n");
+}
+
+TEST(CliTsv, EscapesTabsNewlinesAndBackslashesSoEachRowStaysOneLine) {
+  const ProgramResult result =
+      RunLadderProgram({Concat({"--tsv", "--entry", "a\tb\nc\rd\\e"}, ShippedInputs("Buy"))});
+  EXPECT_EQ(result.out, "1\ta\\tb\\nc\\rd\\\\e\t0,01\t\n" + EmptyTsvRows(2));
+}
+
+bool LocaleInstalled(const char* name) {
+  const locale_t locale = newlocale(LC_ALL_MASK, name, locale_t{});
+  if (locale == locale_t{}) return false;
+  freelocale(locale);
+  return true;
+}
+
+struct SeparatorCase {
+  const char* name;
+  const char* locale;  // LC_ALL of the child
+  std::vector<std::string> args;
+  std::string first_row;
+};
+
+const std::vector<std::string> kThousandsInputs{"--entry", "1234,5", "--lot",       "1",
+                                                "--pips",  "50",     "--direction", "Buy"};
+
+const SeparatorCase kSeparatorCases[] = {
+    // The C locale: full stop, no thousand separator.
+    {"CLocale",
+     "C",
+     {"--entry", "1.3", "--lot", "0.01", "--pips", "50", "--direction", "Buy"},
+     "1\t1.3\t0.01\t1.30050"},
+    {"GermanLocale", "de_DE.UTF-8", kThousandsInputs, "1\t1234,5\t1\t1.234,50000"},
+    {"OverrideKeepsTheOtherLocaleSeparator", "de_DE.UTF-8",
+     Concat({"--thousand-separator", "'"}, kThousandsInputs), "1\t1234,5\t1\t1'234,50000"},
+    {"MultiByteThousandSeparator", "C",
+     Concat({"--decimal-separator", ",", "--thousand-separator", "\u202f"}, kThousandsInputs),
+     "1\t1234,5\t1\t1\u202f234,50000"},
+    {"EmptyThousandSeparator", "de_DE.UTF-8",
+     Concat({"--thousand-separator", ""}, kThousandsInputs), "1\t1234,5\t1\t1234,50000"},
+    {"MultiByteDecimalSeparator",
+     "C",
+     {"--decimal-separator", "\u066b", "--entry", "1\u066b3", "--lot", "0\u066b01", "--pips", "50",
+      "--direction", "Buy"},
+     "1\t1\u066b3\t0\u066b01\t1\u066b30050"},
+};
+
+class SeparatorTest : public testing::TestWithParam<SeparatorCase> {};
+
+TEST_P(SeparatorTest, CellsUseTheLocaleOrTheOverride) {
+  const SeparatorCase& c = GetParam();
+  if (!LocaleInstalled(c.locale)) GTEST_SKIP() << c.locale << " is not installed";
+  const ProgramResult result =
+      RunLadderProgram({Concat(c.args, {"--tsv"}), {std::string("LC_ALL=") + c.locale}});
+  EXPECT_EQ(result.exit_code, kExitDone) << result.err;
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')), c.first_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, SeparatorTest, testing::ValuesIn(kSeparatorCases), CaseName());
+
+TEST(CliArguments, AttachedAndSeparateValuesAreTheSame) {
+  const ProgramResult attached =
+      RunLadderProgram({Concat({"--tsv", "--entry=-1e3"}, ShippedInputs("Buy"))});
+  const ProgramResult separate =
+      RunLadderProgram({Concat({"--tsv", "--entry", "-1e3"}, ShippedInputs("Buy"))});
+  EXPECT_EQ(attached.exit_code, kExitDone);
+  EXPECT_EQ(attached.out.substr(0, 12), "1\t-1e3\t0,01\t");
+  EXPECT_EQ(attached.out, separate.out);
+  EXPECT_EQ(attached.exit_code, separate.exit_code);
+}
+
+struct PassThroughCase {
+  const char* name;
+  std::vector<std::string> entry_args;
+  std::string entry;  // the text the command must receive
+};
+
+const PassThroughCase kPassThroughCases[] = {
+    {"NextArgumentThatLooksLikeAnOption", {"--entry", "--tsv"}, "--tsv"},
+    {"AttachedValueThatLooksLikeAnOption", {"--entry=--lot=5"}, "--lot=5"},
+    {"ValueSplitAtTheFirstEqualsSign", {"--entry=a=b"}, "a=b"},
+    {"EmptyAttachedValue", {"--entry="}, ""},
+    {"InvalidUtf8AndBlanks", {"--entry", " \xff\xfe 1 "}, " \xff\xfe 1 "},
+    {"PercentSign", {"--entry", "%s%n"}, "%s%n"},
+};
+
+class PassThroughTest : public testing::TestWithParam<PassThroughCase> {};
+
+// The conversion failure quotes the entry text as the command received it.
+TEST_P(PassThroughTest, EntryReachesTheCommandUnchanged) {
+  const PassThroughCase& c = GetParam();
+  const ProgramResult result = RunLadderProgram({Concat(c.entry_args, ShippedInputs("Buy"))});
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  EXPECT_EQ(result.err, "'" + c.entry + "' is not a valid floating point value.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, PassThroughTest, testing::ValuesIn(kPassThroughCases), CaseName());
+
+}  // namespace
+}  // namespace luntram::cli_test

@@ -1,0 +1,127 @@
+// luntram-ladder run as a process: bad usage, --help, --version, and output
+// that cannot be written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case_table.h"
+#include "program_runner.h"
+
+namespace luntram::cli_test {
+namespace {
+
+// Found by argument-dependent lookup from the rows declared here.
+using cli_test::PrintTo;
+
+constexpr int kExitDone = 0;
+constexpr int kExitBadUsage = 2;
+constexpr int kExitOutputFailed = 3;
+
+constexpr std::string_view kUsageStart = "Usage: luntram-ladder [--entry TEXT]";
+
+struct BadUsage {
+  const char* name;
+  std::vector<std::string> args;
+  std::string reason;
+};
+
+const BadUsage kBadUsages[] = {
+    {"UnknownOption", {"--bogus"}, "unknown option '--bogus'"},
+    {"NoAbbreviations", {"--ent", "1"}, "unknown option '--ent'"},
+    {"OptionNamesAreCaseSensitive", {"--Entry", "1"}, "unknown option '--Entry'"},
+    {"ShortOption", {"-e"}, "unknown option '-e'"},
+    {"DoubleDashAlone", {"--"}, "unknown option '--'"},
+    {"MissingValue", {"--lot", "0,01", "--entry"}, "option --entry needs a value"},
+    {"TwoOutputForms", {"--tsv", "--json"}, "--tsv and --json cannot be combined"},
+    {"TraceThenTsv", {"--trace", "--lot", "1", "--tsv"}, "--trace and --tsv cannot be combined"},
+    {"PositionalArgument", {"1,3"}, "unexpected argument '1,3'"},
+    {"DashAlone", {"-"}, "unexpected argument '-'"},
+    {"ValueOnAFlag", {"--json=yes"}, "option --json takes no value"},
+    {"TwoCharacterSeparator",
+     {"--decimal-separator", "ab"},
+     "option --decimal-separator takes one UTF-8 character or an empty text, not 'ab'"},
+    {"TruncatedUtf8Separator",
+     {"--thousand-separator=\xd0"},
+     "option --thousand-separator takes one UTF-8 character or an empty text, not '\xd0'"},
+    {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
+};
+
+class BadUsageTest : public testing::TestWithParam<BadUsage> {};
+
+TEST_P(BadUsageTest, ReasonAndUsageOnStderrExitTwo) {
+  const ProgramResult result = RunLadderProgram({GetParam().args});
+  EXPECT_EQ(result.exit_code, kExitBadUsage);
+  EXPECT_EQ(result.out, "");
+  const std::string first_line = "luntram-ladder: " + GetParam().reason + "\n";
+  EXPECT_EQ(result.err.substr(0, first_line.size()), first_line);
+  EXPECT_EQ(result.err.substr(first_line.size(), kUsageStart.size()), kUsageStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, BadUsageTest, testing::ValuesIn(kBadUsages), CaseName());
+
+TEST(CliInformation, HelpDescribesEveryOptionOnStdout) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"--tsv", "--entry", "x", "--help"}}) {
+    const ProgramResult result = RunLadderProgram({args});
+    EXPECT_EQ(result.exit_code, kExitDone);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out.substr(0, kUsageStart.size()), kUsageStart);
+    for (const char* option : {"--entry TEXT", "--lot TEXT", "--direction TEXT", "--pips TEXT",
+                               "--decimal-separator C", "--thousand-separator C", "  --tsv",
+                               "  --json", "  --trace", "  --help", "  --version", "U+FFFD"})
+      EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(CliInformation, VersionIsTheProjectVersion) {
+  const ProgramResult result = RunLadderProgram({{"--version"}});
+  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_EQ(result.out, "luntram-ladder " LUNTRAM_VERSION "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+struct OutputFailure {
+  const char* name;
+  Stdout target;
+};
+
+const OutputFailure kOutputFailures[] = {
+    {"DevFull", Stdout::DevFull},
+    {"Closed", Stdout::Closed},
+    {"BrokenPipe", Stdout::BrokenPipe},
+};
+
+class OutputFailureTest : public testing::TestWithParam<OutputFailure> {
+ protected:
+  ProgramResult Run(std::vector<std::string> args) {
+    return RunLadderProgram({std::move(args), {"LC_ALL=C"}, GetParam().target});
+  }
+  static constexpr std::string_view kWriteError = "luntram-ladder: cannot write standard output: ";
+};
+
+TEST_P(OutputFailureTest, CompletedLadderReportsTheLostOutput) {
+  const ProgramResult result = Run({"--lot", "1", "--pips", "50", "--direction", "Sell"});
+  EXPECT_EQ(result.exit_code, kExitOutputFailed);
+  EXPECT_EQ(result.err.substr(0, kWriteError.size()), kWriteError);
+}
+
+TEST_P(OutputFailureTest, FailedLadderReportsBothFailures) {
+  const ProgramResult result = Run({"--tsv", "--direction", "Buy"});
+  EXPECT_EQ(result.exit_code, kExitOutputFailed);
+  EXPECT_EQ(result.err.substr(0, kWriteError.size()), kWriteError);
+  EXPECT_NE(result.err.find("\n'' is not a valid floating point value.\n"), std::string::npos);
+}
+
+TEST_P(OutputFailureTest, HelpAndVersionReportTheLostOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    const ProgramResult result = Run({option});
+    EXPECT_EQ(result.exit_code, kExitOutputFailed) << option;
+    EXPECT_EQ(result.err.substr(0, kWriteError.size()), kWriteError) << option;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, OutputFailureTest, testing::ValuesIn(kOutputFailures), CaseName());
+
+}  // namespace
+}  // namespace luntram::cli_test
