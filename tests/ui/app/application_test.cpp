@@ -1,0 +1,246 @@
+// The application object under the offscreen platform: error boxes through
+// the presenter seam, the disabled windows while a box is open, the reading
+// of the separators on a settings change, title and icon.
+#include "application.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QtEndian>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "handler_border.h"
+#include "luntram/errors.h"
+#include "luntram/separators.h"
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace luntram::ui {
+namespace {
+
+int g_argc = 1;
+char g_program[] = "application_test";
+char* g_argv[] = {g_program, nullptr};
+TApplication* g_application = nullptr;
+
+class ApplicationEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    application_ = std::make_unique<TApplication>(g_argc, g_argv);
+    g_application = application_.get();
+  }
+  void TearDown() override {
+    g_application = nullptr;
+    application_.reset();
+  }
+
+ private:
+  std::unique_ptr<TApplication> application_;
+};
+
+[[maybe_unused]] testing::Environment* const kEnvironment =
+    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+// A form with an input and a button, as the main form has.
+class TestForm : public QWidget {
+ public:
+  TestForm() : edit(new QLineEdit(this)), button(new QPushButton(QStringLiteral("Go"), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    setWindowTitle(QStringLiteral("Лунтрам"));
+  }
+  QLineEdit* edit;
+  QPushButton* button;
+};
+
+TestForm* g_form = nullptr;
+
+// What the presenter saw of one box and of the program at that moment.
+struct ShownBox {
+  BoxContent content;
+  bool form_enabled;
+  bool form_blocks_input;
+};
+
+class ApplicationTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_application->CreateForm(g_form);
+    g_form->show();
+    g_form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g_form));
+  }
+
+  void SetUp() override {
+    g_form->edit->setFocus();
+    previous_ = g_application->SetBoxPresenter([this](const BoxContent& box) {
+      shown_.push_back({box, g_form->isEnabled(), !g_form->button->isEnabled()});
+    });
+  }
+  void TearDown() override { g_application->SetBoxPresenter(std::move(previous_)); }
+
+  // A handler that fails, run the way every slot of the program runs.
+  template <class Failure>
+  static void FailInHandler(Failure failure) {
+    RunHandler([&] { throw failure; });
+  }
+
+  std::vector<ShownBox> shown_;
+
+ private:
+  BoxPresenter previous_;
+};
+
+TEST_F(ApplicationTest, TitleComesFromTheProgramFile) {
+  EXPECT_EQ(g_application->Title(), QStringLiteral("application_test"));
+  // Taskbars take the WM_CLASS class (the application name) and the icon
+  // name; the title bar keeps the form's own caption.
+  EXPECT_EQ(QApplication::applicationName(), g_application->Title());
+  EXPECT_EQ(g_form->windowIconText(), g_application->Title());
+  EXPECT_EQ(g_form->windowTitle(), QStringLiteral("Лунтрам"));
+}
+
+struct ErrorBoxRow {
+  std::exception_ptr failure;
+  const char* text;
+};
+
+TEST_F(ApplicationTest, EachFailureOfTheExceptionTreeGivesOneErrorBox) {
+  const ErrorBoxRow rows[] = {
+      {std::make_exception_ptr(EConvertError("'abc' is not a valid floating point value")),
+       "'abc' is not a valid floating point value."},
+      {std::make_exception_ptr(EConvertError("'' is not a valid floating point value")),
+       "'' is not a valid floating point value."},
+      {std::make_exception_ptr(EOverflow()), "Floating point overflow."},
+      {std::make_exception_ptr(EZeroDivide()), "Floating point division by zero."},
+      {std::make_exception_ptr(Exception("Ends in a parenthesis (x)")),
+       "Ends in a parenthesis (x)"},
+      {std::make_exception_ptr(Exception("Кончается буквой ж")), "Кончается буквой ж."},
+  };
+  for (const ErrorBoxRow& row : rows) {
+    shown_.clear();
+    RunHandler([&] { std::rethrow_exception(row.failure); });
+    ASSERT_EQ(shown_.size(), 1u) << row.text;
+    EXPECT_EQ(shown_[0].content.text, QString::fromUtf8(row.text));
+    EXPECT_EQ(shown_[0].content.title, g_application->Title());
+    EXPECT_EQ(shown_[0].content.icon, QMessageBox::Critical);
+  }
+}
+
+TEST_F(ApplicationTest, WindowIsDisabledWhileTheBoxIsOpenAndUsableAfterwards) {
+  FailInHandler(EOverflow());
+  FailInHandler(EConvertError("'x' is not a valid floating point value"));
+  ASSERT_EQ(shown_.size(), 2u);
+  for (const ShownBox& box : shown_) {
+    EXPECT_FALSE(box.form_enabled);
+    EXPECT_TRUE(box.form_blocks_input);
+  }
+  EXPECT_TRUE(g_form->isEnabled());
+  EXPECT_TRUE(g_form->button->isEnabled());
+  // The focus is back where it was before the failure.
+  EXPECT_EQ(QApplication::focusWidget(), g_form->edit);
+}
+
+TEST_F(ApplicationTest, OtherFailureObjectsGetTheStartUpTextAndTheProgramGoesOn) {
+  FailInHandler(std::runtime_error("not a message of ours"));
+  FailInHandler(7);
+  ASSERT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(shown_[0].content.title, QStringLiteral("Application Error"));
+  EXPECT_EQ(shown_[0].content.text,
+            QStringLiteral("Exception std::runtime_error in module application_test at "
+                           "00000000.\r\n\r\n"));
+  EXPECT_EQ(shown_[1].content.text,
+            QStringLiteral("Exception int in module application_test at 00000000.\r\n\r\n"));
+  EXPECT_EQ(shown_[1].content.icon, QMessageBox::Critical);
+  EXPECT_TRUE(g_form->isEnabled());
+  EXPECT_TRUE(g_form->isVisible());
+}
+
+TEST_F(ApplicationTest, StartUpFailureBox) {
+  g_application->ShowStartupFailure(std::make_exception_ptr(EOverflow()));
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].content.title, QStringLiteral("Application Error"));
+  EXPECT_EQ(shown_[0].content.text,
+            QStringLiteral("Exception EOverflow in module application_test at 00000000.\r\n"
+                           "Floating point overflow.\r\n"));
+  EXPECT_EQ(shown_[0].content.icon, QMessageBox::Critical);
+}
+
+enum class NoticeTarget { Application, Form };
+
+struct LocaleRow {
+  const char* locale;
+  NoticeTarget target;
+  const char* decimal;
+  const char* thousand;
+};
+
+TEST_F(ApplicationTest, SettingsChangeReadsTheSeparatorsAgain) {
+  const LocaleRow rows[] = {
+      {"ru_RU.UTF-8", NoticeTarget::Application, ",", "\u202F"},
+      {"en_US.UTF-8", NoticeTarget::Form, ".", ","},
+      {"de_DE.UTF-8", NoticeTarget::Application, ",", "."},
+      {"C", NoticeTarget::Form, ".", ""},
+  };
+  for (const LocaleRow& row : rows) {
+    SetRegionalSeparators({*Separator::FromUtf8("#"), *Separator::FromUtf8("#")});
+    ASSERT_EQ(setenv("LC_ALL", row.locale, 1), 0);
+    if (row.target == NoticeTarget::Application) {
+      QCoreApplication::postEvent(g_application, new QEvent(QEvent::LocaleChange));
+      QCoreApplication::processEvents();
+    } else {
+      QEvent notice(QEvent::LocaleChange);
+      QCoreApplication::sendEvent(g_form, &notice);
+    }
+    EXPECT_EQ(DecimalMark().View(), row.decimal) << row.locale;
+    EXPECT_EQ(ThousandMark().View(), row.thousand) << row.locale;
+  }
+  unsetenv("LC_ALL");
+  LoadRegionalSeparators();
+}
+
+TEST(ApplicationIcon, IsTheThirtyTwoPixelSixteenColourIcon) {
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  // The desktop's PNG shows the same picture, transparency included.
+  const QImage from_ico = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+  const QImage from_png =
+      QImage(QStringLiteral(LUNTRAM_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(from_png.size(), QSize(32, 32));
+  EXPECT_EQ(from_ico, from_png);
+}
+
+TEST(ApplicationIcon, FileHoldsOneFourBitImageOf744Bytes) {
+  QFile file(QStringLiteral(":/luntram/MAINICON.ico"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  ASSERT_EQ(bytes.size(), 6 + 16 + 744);
+  const auto u8 = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
+  const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+  const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+  EXPECT_EQ(u16(2), 1);   // icon
+  EXPECT_EQ(u16(4), 1);   // one image
+  EXPECT_EQ(u8(6), 32);   // width
+  EXPECT_EQ(u8(7), 32);   // height
+  EXPECT_EQ(u8(8), 4);    // colour count as recorded
+  EXPECT_EQ(u16(10), 1);  // planes
+  EXPECT_EQ(u16(12), 4);  // bits per pixel
+  EXPECT_EQ(u32(14), 744u);
+  EXPECT_EQ(u32(18), 22u);
+  EXPECT_EQ(u32(22), 40u);  // BITMAPINFOHEADER
+  EXPECT_EQ(u32(30), 64u);  // colour rows and mask rows
+  EXPECT_EQ(u16(36), 4);
+}
+
+}  // namespace
+}  // namespace luntram::ui
