@@ -1,0 +1,171 @@
+// The ladder command through the real window: the worked tables in the
+// cells, and what a failing command delivers and leaves behind.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <array>
+
+#include "Unit1.h"
+#include "form_test_support.h"
+#include "luntram/errors.h"
+
+namespace {
+
+using Row = std::array<const char*, 3>;  // entry price, lot size, profit price
+using Table = std::array<Row, 8>;
+
+const Table kBuy = {{{"1,30000", "0,01", "1,30050"},
+                     {"1,29850", "0,02", "1,29950"},
+                     {"1,29638", "0,04", "1,29800"},
+                     {"1,29352", "0,08", "1,29588"},
+                     {"1,28983", "0,16", "1,29302"},
+                     {"1,28527", "0,32", "1,28933"},
+                     {"1,27978", "0,64", "1,28477"},
+                     {"1,27332", "1,28", "1,27928"}}};
+
+const Table kSell = {{{"1,30000", "0,01", "1,29950"},
+                      {"1,30150", "0,02", "1,30050"},
+                      {"1,30363", "0,04", "1,30200"},
+                      {"1,30648", "0,08", "1,30413"},
+                      {"1,31017", "0,16", "1,30698"},
+                      {"1,31473", "0,32", "1,31067"},
+                      {"1,32022", "0,64", "1,31523"},
+                      {"1,32668", "1,28", "1,32072"}}};
+
+// Cell captions by panel number, 13..36.
+using Cells = QMap<int, QString>;
+
+Cells CellsOf(const Table& table) {
+  Cells cells;
+  for (int row = 1; row <= luntram::kLevels; ++row) {
+    const Row& texts = table[std::size_t(row - 1)];
+    cells[luntram::EntryCell(row)] = QString::fromUtf8(texts[0]);
+    cells[luntram::LotCell(row)] = QString::fromUtf8(texts[1]);
+    cells[luntram::ProfitCell(row)] = QString::fromUtf8(texts[2]);
+  }
+  return cells;
+}
+
+struct Failure {
+  QString cls;
+  QString message;
+};
+
+Failure Describe(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const luntram::Exception& e) {
+    return {e.ClassName(), QString::fromStdString(e.Message())};
+  } catch (...) {
+    return {"not an Exception", {}};
+  }
+}
+
+}  // namespace
+
+class FormCommandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { luntram::test::UseCommaSeparators(); }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void defaultsGiveTheWorkedTable_data() {
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<Cells>("cells");
+    QTest::newRow("Buy") << "Buy" << CellsOf(kBuy);
+    QTest::newRow("Sell") << "Sell" << CellsOf(kSell);
+  }
+  void defaultsGiveTheWorkedTable() {
+    QFETCH(QString, direction);
+    QFETCH(Cells, cells);
+    luntram::test::FailureRecorder recorder;
+    SetInputs("1,30000", "0,01", direction, "50");
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(0));
+    QCOMPARE(Captions(), cells);
+    for (int panel = luntram::kFirstPanel; panel <= luntram::kLastPanel; ++panel) {
+      QVERIFY(!form_->Panel(panel)->isHidden());
+    }
+  }
+
+  // Each failing command runs after a completed Buy command: the cells it
+  // wrote before failing show its texts, every other cell the Buy texts.
+  void failureIsDeliveredOnceAndLeavesEarlierCells_data() {
+    QTest::addColumn<QStringList>("inputs");  // entry, lot, direction, pips
+    QTest::addColumn<QString>("cls");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<Cells>("written");
+    QTest::newRow("entry no number")
+        << QStringList{"abc", "0,01", "Buy", "50"} << "EConvertError"
+        << "'abc' is not a valid floating point value" << Cells{{13, "abc"}, {14, "0,01"}};
+    QTest::newRow("no lot") << QStringList{"1,30000", "", "Sell", "50"} << "EConvertError"
+                            << "'' is not a valid floating point value"
+                            << Cells{{13, "1,30000"}, {14, ""}};
+    QTest::newRow("no pips") << QStringList{"1,3", "0,5", "Sell", ""} << "EConvertError"
+                             << "'' is not a valid floating point value"
+                             << Cells{{13, "1,3"}, {14, "0,5"}};
+    QTest::newRow("overflow") << QStringList{"1E4931", "5", "Buy", "50"} << "EOverflow"
+                              << "Floating point overflow"
+                              << Cells{{13, "1E4931"}, {14, "5"}, {15, "?"}, {30, "?"}, {23, "10"}};
+  }
+  void failureIsDeliveredOnceAndLeavesEarlierCells() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, cls);
+    QFETCH(QString, message);
+    QFETCH(Cells, written);
+    SetInputs("1,30000", "0,01", "Buy", "50");
+    form_->Button1->click();
+
+    luntram::test::FailureRecorder recorder;
+    SetInputs(inputs[0], inputs[1], inputs[2], inputs[3]);
+    form_->Button1->click();
+
+    QCOMPARE(recorder.failures.size(), std::size_t(1));
+    const Failure failure = Describe(recorder.failures.front());
+    QCOMPARE(failure.cls, cls);
+    QCOMPARE(failure.message, message);
+    const Cells buy = CellsOf(kBuy);
+    const Cells now = Captions();
+    for (int panel : buy.keys()) {
+      if (!written.contains(panel)) {
+        QCOMPARE(now[panel], buy[panel]);
+      } else if (written[panel] == "?") {  // a computed text, whatever its digits
+        QVERIFY(!now[panel].isEmpty() && now[panel] != buy[panel]);
+      } else {
+        QCOMPARE(now[panel], written[panel]);
+      }
+    }
+    QCOMPARE(form_->Edit1->text(), inputs[0]);
+    QVERIFY(!form_->Panel36->isHidden());
+  }
+
+ private:
+  void SetInputs(const QString& entry, const QString& lot, const QString& direction,
+                 const QString& pips) {
+    form_->Edit1->setText(entry);
+    luntram::test::Choose(form_->ComboBox1, lot);
+    luntram::test::Choose(form_->ComboBox2, direction);
+    luntram::test::Choose(form_->ComboBox3, pips);
+  }
+
+  Cells Captions() const {
+    Cells cells;
+    for (int panel = 13; panel <= luntram::kLastPanel; ++panel) {
+      cells[panel] = form_->Panel(panel)->caption();
+    }
+    return cells;
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(FormCommandTest)
+#include "form_command_test.moc"

@@ -1,0 +1,170 @@
+// Keyboard use of the form: the Tab cycle, which keys run the command, the
+// edit box's select-all on keyboard focus, the lists' prefix search and the
+// edit box without a length limit.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <chrono>
+
+#include "Unit1.h"
+#include "form_test_support.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Keystroke {
+  QChar character;
+  std::chrono::milliseconds after;  // since the previous keystroke
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(QList<Keystroke>)
+
+class FormKeyboardTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { luntram::test::UseCommaSeparators(); }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->SetSearchClock([this] { return now_; });
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void firstActivationFocusesEdit1WithTextSelected() {
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QCOMPARE(form_->Edit1->selectedText(), QString("1,30000"));
+  }
+
+  void tabCyclesThroughTheInputsAndButton_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("visits");
+    QTest::newRow("Tab") << Qt::KeyboardModifiers()
+                         << QStringList{"ComboBox1", "ComboBox2", "ComboBox3", "Button1", "Edit1"};
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                               << QStringList{"Button1", "ComboBox3", "ComboBox2", "ComboBox1",
+                                              "Edit1"};
+  }
+  void tabCyclesThroughTheInputsAndButton() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, visits);
+    QStringList visited;
+    for (int i = 0; i < visits.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, visits);
+  }
+
+  void button1ShowsTheDefaultFrameOnlyWhileFocused() {
+    form_->Button1->setFocus(Qt::TabFocusReason);
+    QVERIFY(form_->Button1->isDefault());
+    form_->Edit1->setFocus(Qt::TabFocusReason);
+    QVERIFY(!form_->Button1->isDefault());
+  }
+
+  void onlyEnterOrSpaceOnButton1RunsTheCommand_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("Enter on Button1") << "Button1" << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter on Button1") << "Button1" << int(Qt::Key_Enter) << true;
+    QTest::newRow("Space on Button1") << "Button1" << int(Qt::Key_Space) << true;
+    QTest::newRow("Escape on Button1") << "Button1" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter in ComboBox1") << "ComboBox1" << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter in ComboBox2") << "ComboBox2" << int(Qt::Key_Return) << false;
+    QTest::newRow("Enter in ComboBox3") << "ComboBox3" << int(Qt::Key_Return) << false;
+    QTest::newRow("Escape in Edit1") << "Edit1" << int(Qt::Key_Escape) << false;
+  }
+  void onlyEnterOrSpaceOnButton1RunsTheCommand() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, runs);
+    luntram::test::Choose(form_->ComboBox1, "0,01");
+    luntram::test::Choose(form_->ComboBox2, "Buy");
+    luntram::test::Choose(form_->ComboBox3, "50");
+    auto* target = form_->findChild<QWidget*>(focus);
+    target->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(form_->Panel13->caption(), runs ? QString("1,30000") : QString());
+    QCOMPARE(!form_->Panel1->isHidden(), runs);
+  }
+
+  void edit1SelectsAllOnKeyboardFocusOnly_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("Tab from Button1") << "Button1" << false << true;
+    QTest::newRow("Shift+Tab from ComboBox1") << "ComboBox1" << false << true;
+    QTest::newRow("click from Button1") << "Button1" << true << false;
+  }
+  void edit1SelectsAllOnKeyboardFocusOnly() {
+    QFETCH(QString, from);
+    QFETCH(bool, byMouse);
+    QFETCH(bool, selected);
+    auto* start = form_->findChild<QWidget*>(from);
+    start->setFocus(Qt::TabFocusReason);
+    form_->Edit1->deselect();
+    if (byMouse) {
+      QTest::mouseClick(form_->Edit1, Qt::LeftButton, {}, QPoint(10, 10));
+    } else {
+      QTest::keyClick(start, Qt::Key_Tab, from == "Button1" ? Qt::NoModifier : Qt::ShiftModifier);
+    }
+    QCOMPARE(QApplication::focusWidget(), form_->Edit1);
+    QCOMPARE(form_->Edit1->selectedText(), selected ? QString("1,30000") : QString());
+  }
+
+  void typingChoosesTheFirstItemWithThatPrefix_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<Keystroke>>("keys");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("0,5 quickly") << "ComboBox1"
+                                 << QList<Keystroke>{{'0', 0ms}, {',', 0ms}, {'5', 0ms}} << "0,5";
+    QTest::newRow("S") << "ComboBox2" << QList<Keystroke>{{'S', 0ms}} << "Sell";
+    QTest::newRow("b, any case") << "ComboBox2" << QList<Keystroke>{{'b', 0ms}} << "Buy";
+    QTest::newRow("1") << "ComboBox1" << QList<Keystroke>{{'1', 0ms}} << "1";
+    QTest::newRow("0, pause of 500, 5")
+        << "ComboBox1" << QList<Keystroke>{{'0', 0ms}, {'5', 500ms}} << "5";
+    QTest::newRow("0, 499 later ,5")
+        << "ComboBox1" << QList<Keystroke>{{'0', 0ms}, {',', 499ms}, {'5', 499ms}} << "0,5";
+    QTest::newRow("0, 499 later ,, 500 later 5")
+        << "ComboBox1" << QList<Keystroke>{{'0', 0ms}, {',', 499ms}, {'5', 500ms}} << "5";
+    QTest::newRow("25") << "ComboBox3" << QList<Keystroke>{{'2', 0ms}, {'5', 100ms}} << "250";
+    QTest::newRow("no match keeps the choice")
+        << "ComboBox3" << QList<Keystroke>{{'1', 0ms}, {'9', 0ms}} << "100";
+  }
+  void typingChoosesTheFirstItemWithThatPrefix() {
+    QFETCH(QString, list);
+    QFETCH(QList<Keystroke>, keys);
+    QFETCH(QString, chosen);
+    auto* target = form_->findChild<QComboBox*>(list);
+    target->setFocus(Qt::TabFocusReason);
+    for (const Keystroke& key : keys) {
+      now_ += key.after;
+      QTest::keyClicks(target, QString(key.character));
+    }
+    QCOMPARE(target->currentText(), chosen);
+  }
+
+  void edit1HasNoLengthLimit() {
+    const QString entry(100000, '7');
+    form_->Edit1->setText(entry);
+    QCOMPARE(form_->Edit1->text(), entry);
+  }
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  std::chrono::milliseconds now_{0};
+};
+
+QTEST_MAIN(FormKeyboardTest)
+#include "form_keyboard_test.moc"

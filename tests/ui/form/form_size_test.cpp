@@ -1,0 +1,134 @@
+// The window fits its visible controls: compact at the first showing, one
+// step per revealed table row, and it is placed once, from its full size,
+// centred on the whole desktop.
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTest>
+
+#include "Unit1.h"
+#include "form_test_support.h"
+#include "window_fit.h"
+
+namespace {
+
+constexpr QSize kCompact(426, 81);
+constexpr QSize kFull(426, 305);
+
+// Records the client size after every resize of the watched window.
+class ResizeSpy : public QObject {
+ public:
+  explicit ResizeSpy(QWidget* window) { window->installEventFilter(this); }
+  QList<int> heights;
+  QList<int> widths;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const QSize size = static_cast<QResizeEvent*>(event)->size();
+      heights << size.height();
+      widths << size.width();
+    }
+    return false;
+  }
+};
+
+QSize FrameOf(const QWidget& window) { return window.frameGeometry().size() - window.size(); }
+
+}  // namespace
+
+class FormSizeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { luntram::test::UseCommaSeparators(); }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void opensCompactWhereTheFullWindowIsCentred() {
+    QCOMPARE(form_->size(), kCompact);
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+    const QSize full = kFull + FrameOf(*form_);
+    QCOMPARE(form_->frameGeometry().topLeft(),
+             QPoint(std::max(0, (desktop.width() - full.width()) / 2),
+                    std::max(0, (desktop.height() - full.height()) / 2)));
+  }
+
+  void growsRowByRowKeepingItsCorner_data() {
+    QTest::addColumn<QString>("direction");
+    QTest::newRow("Buy") << "Buy";
+    QTest::newRow("Sell") << "Sell";
+    QTest::newRow("none chosen") << "";
+  }
+  void growsRowByRowKeepingItsCorner() {
+    QFETCH(QString, direction);
+    SetInputs("0,01", direction);
+    const QPoint corner = form_->frameGeometry().topLeft();
+    ResizeSpy spy(form_.get());
+    form_->Button1->click();
+    QCOMPARE(spy.heights, (QList<int>{113, 137, 161, 185, 209, 233, 257, 281, 305}));
+    QCOMPARE(spy.widths, QList<int>(spy.heights.size(), 426));
+    QCOMPARE(form_->frameGeometry().topLeft(), corner);
+  }
+
+  void laterCommandsAndShowingsKeepSizeAndPlace() {
+    SetInputs("0,01", "Buy");
+    form_->Button1->click();
+    const QRect placed = form_->frameGeometry();
+    ResizeSpy spy(form_.get());
+    luntram::test::Choose(form_->ComboBox2, "Sell");
+    form_->Button1->click();
+    form_->hide();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QCOMPARE(spy.heights, QList<int>());
+    QCOMPARE(form_->frameGeometry(), placed);
+    QCOMPARE(form_->size(), kFull);
+  }
+
+  void failedFirstCommandLeavesItCompact() {
+    luntram::test::FailureRecorder recorder;
+    SetInputs("", "Buy");
+    ResizeSpy spy(form_.get());
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(1));
+    QCOMPARE(spy.heights, QList<int>());
+    QCOMPARE(form_->size(), kCompact);
+    QVERIFY(form_->Panel1->isHidden());
+  }
+
+  void centreStaysOnTheDesktop_data() {
+    QTest::addColumn<QSize>("desktop");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("odd remainder") << QSize(1280, 1024) << QSize(433, 331) << QPoint(423, 346);
+    QTest::newRow("exact fit") << QSize(433, 331) << QSize(433, 331) << QPoint(0, 0);
+    QTest::newRow("wider than desktop") << QSize(400, 1024) << QSize(433, 331) << QPoint(0, 346);
+    QTest::newRow("taller than desktop") << QSize(1280, 300) << QSize(433, 331) << QPoint(423, 0);
+  }
+  void centreStaysOnTheDesktop() {
+    QFETCH(QSize, desktop);
+    QFETCH(QSize, window);
+    QFETCH(QPoint, corner);
+    QCOMPARE(luntram::ui::DesktopCentre(desktop, window), corner);
+  }
+
+ private:
+  void SetInputs(const QString& lot, const QString& direction) {
+    luntram::test::Choose(form_->ComboBox1, lot);
+    luntram::test::Choose(form_->ComboBox2, direction);
+    luntram::test::Choose(form_->ComboBox3, "50");
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(FormSizeTest)
+#include "form_size_test.moc"

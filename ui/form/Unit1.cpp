@@ -1,0 +1,213 @@
+#include "Unit1.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWindow>
+#include <string>
+#include <string_view>
+
+#include "auto_select.h"
+#include "handler_border.h"
+#include "window_fit.h"
+
+// uic names the setupUi parameter after the form object, Form1.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "ui_Unit1.h"
+#pragma GCC diagnostic pop
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The layout's pixel sizes hold for an 11-pixel sans-serif face; at this
+// size every caption fits its control (see the form tests).
+constexpr char kFontFamily[] = "Liberation Sans";
+constexpr int kFontPixelSize = 11;
+
+// Group frames as an etched rectangle with the caption over its top line.
+// Fusion puts the caption above a frame of its own, whose top edge the inputs
+// at top 16 would cross.
+constexpr char kGroupFrameStyle[] = "Windows";
+
+// A fixed dialog frame: title and close button, nothing to minimise,
+// maximise or resize (the auto-size fixes the size as well).
+constexpr Qt::WindowFlags kDialogFrame =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The frame the window system has put around the window so far; empty until
+// the window manager has framed it (under X11 after mapping).
+QMargins KnownFrame(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle ? handle->frameMargins() : QMargins();
+}
+
+// The virtual desktop over all monitors, measured from the screen origin.
+QSize DesktopSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->virtualGeometry().size() : QSize();
+}
+
+// The ladder command's view of the form: input texts as UTF-8, panel
+// captions, panel reveals.
+class FormLadderWindow final : public luntram::LadderWindow {
+ public:
+  explicit FormLadderWindow(const TForm1& form) : form_(form) {}
+
+  std::string ReadText(luntram::Input input) override { return InputText(input).toStdString(); }
+
+  void SetCaption(int panel, std::string_view text) override {
+    form_.Panel(panel)->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+  }
+
+  void ShowPanel(int panel) override { form_.Panel(panel)->setVisible(true); }
+
+ private:
+  QString InputText(luntram::Input input) const {
+    switch (input) {
+      case luntram::Input::Edit1:
+        return form_.Edit1->text();
+      case luntram::Input::ComboBox1:
+        return form_.ComboBox1->currentText();
+      case luntram::Input::ComboBox2:
+        return form_.ComboBox2->currentText();
+      case luntram::Input::ComboBox3:
+        return form_.ComboBox3->currentText();
+    }
+    return {};
+  }
+
+  const TForm1& form_;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, kDialogFrame), ui_(std::make_unique<Ui::TForm1>()) {
+  ui_->setupUi(this);
+  GroupBox1 = ui_->GroupBox1;
+  GroupBox2 = ui_->GroupBox2;
+  ComboBox1 = ui_->ComboBox1;
+  GroupBox3 = ui_->GroupBox3;
+  ComboBox2 = ui_->ComboBox2;
+  GroupBox4 = ui_->GroupBox4;
+  ComboBox3 = ui_->ComboBox3;
+  Edit1 = ui_->Edit1;
+  Button1 = ui_->Button1;
+  Panel1 = ui_->Panel1;
+  Panel2 = ui_->Panel2;
+  Panel3 = ui_->Panel3;
+  Panel4 = ui_->Panel4;
+  Panel5 = ui_->Panel5;
+  Panel6 = ui_->Panel6;
+  Panel7 = ui_->Panel7;
+  Panel8 = ui_->Panel8;
+  Panel9 = ui_->Panel9;
+  Panel10 = ui_->Panel10;
+  Panel11 = ui_->Panel11;
+  Panel12 = ui_->Panel12;
+  Panel13 = ui_->Panel13;
+  Panel14 = ui_->Panel14;
+  Panel15 = ui_->Panel15;
+  Panel16 = ui_->Panel16;
+  Panel17 = ui_->Panel17;
+  Panel18 = ui_->Panel18;
+  Panel19 = ui_->Panel19;
+  Panel20 = ui_->Panel20;
+  Panel21 = ui_->Panel21;
+  Panel22 = ui_->Panel22;
+  Panel23 = ui_->Panel23;
+  Panel24 = ui_->Panel24;
+  Panel25 = ui_->Panel25;
+  Panel26 = ui_->Panel26;
+  Panel27 = ui_->Panel27;
+  Panel28 = ui_->Panel28;
+  Panel29 = ui_->Panel29;
+  Panel30 = ui_->Panel30;
+  Panel31 = ui_->Panel31;
+  Panel32 = ui_->Panel32;
+  Panel33 = ui_->Panel33;
+  Panel34 = ui_->Panel34;
+  Panel35 = ui_->Panel35;
+  Panel36 = ui_->Panel36;
+  panels_ = {Panel1,  Panel2,  Panel3,  Panel4,  Panel5,  Panel6,  Panel7,  Panel8,  Panel9,
+             Panel10, Panel11, Panel12, Panel13, Panel14, Panel15, Panel16, Panel17, Panel18,
+             Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
+             Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
+
+  QFont font(kFontFamily);
+  font.setPixelSize(kFontPixelSize);
+  setFont(font);
+  setBackgroundRole(QPalette::Button);
+  if (QStyle* frames = QStyleFactory::create(kGroupFrameStyle)) {
+    frames->setParent(this);
+    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) group->setStyle(frames);
+  }
+
+  searches_ = {new luntram::ui::PrefixSearch(ComboBox1, luntram::ui::SteadySearchClock()),
+               new luntram::ui::PrefixSearch(ComboBox2, luntram::ui::SteadySearchClock()),
+               new luntram::ui::PrefixSearch(ComboBox3, luntram::ui::SteadySearchClock())};
+  new luntram::ui::AutoSelect(Edit1);
+  auto_size_ = new luntram::ui::ClientAutoSize(this);
+
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { luntram::ui::RunHandler([this] { Button1Click(Button1); }); });
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click(QObject*) {
+  FormLadderWindow window(*this);
+  luntram::RunLadderCommand(window);
+}
+
+TPanel* TForm1::Panel(int number) const {
+  return panels_.at(std::size_t(number - luntram::kFirstPanel));
+}
+
+void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {
+  for (luntram::ui::PrefixSearch* search : searches_) search->SetClock(clock);
+}
+
+void TForm1::setVisible(bool visible) {
+  if (visible && !placed_) PlaceAtFirstShowing();
+  QWidget::setVisible(visible);
+}
+
+bool TForm1::event(QEvent* event) {
+  if (placed_ && !frame_settled_) {
+    if (event->type() == QEvent::Move) SettleFrame(false);
+    if (event->type() == QEvent::Paint) SettleFrame(true);
+  }
+  return QWidget::event(event);
+}
+
+// Centres the design size, frame included, then fits to the visible
+// controls: the compact window's top edge is where the full window's lies.
+void TForm1::PlaceAtFirstShowing() {
+  placed_ = true;
+  design_client_ = size();
+  assumed_frame_ = KnownFrame(*this);
+  move(luntram::ui::DesktopCentre(DesktopSize(), design_client_.grownBy(assumed_frame_)));
+  auto_size_->Start();
+}
+
+// Under X11 the frame is known only after the window manager has framed the
+// mapped window, so the placement may have assumed none. The first move after
+// mapping, or at the latest the first paint, corrects it once; the user
+// cannot have moved the window before then.
+void TForm1::SettleFrame(bool last_chance) {
+  const QMargins frame = KnownFrame(*this);
+  if (frame == assumed_frame_ && !last_chance) return;
+  frame_settled_ = true;
+  if (frame != assumed_frame_) {
+    move(luntram::ui::DesktopCentre(DesktopSize(), design_client_.grownBy(frame)));
+  }
+}

@@ -1,0 +1,116 @@
+// The main window: the four inputs of the ladder command, its button and the
+// eight-row result table, all laid out by Unit1.ui.
+#pragma once
+
+#include <QMargins>
+#include <QSize>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "luntram/ladder_command.h"
+#include "panel.h"
+#include "prefix_search.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace Ui {
+class TForm1;
+}
+
+namespace luntram::ui {
+class ClientAutoSize;
+}
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Builds the window from its description, hidden. The first show places it
+  // once, centred on the desktop, and fits it to its visible controls.
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The ladder command. Failures leave it unhandled; the click slot runs it
+  // through the handler border.
+  void Button1Click(QObject* sender);
+
+  // Panel1 .. Panel36 by number.
+  TPanel* Panel(int number) const;
+
+  // For tests: the clock of the three lists' prefix search.
+  void SetSearchClock(const luntram::ui::SearchClock& clock);
+
+  void setVisible(bool visible) override;
+
+  // The controls, owned by the form.
+  QGroupBox* GroupBox1 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QGroupBox* GroupBox3 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QGroupBox* GroupBox4 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  TPanel* Panel1 = nullptr;
+  TPanel* Panel2 = nullptr;
+  TPanel* Panel3 = nullptr;
+  TPanel* Panel4 = nullptr;
+  TPanel* Panel5 = nullptr;
+  TPanel* Panel6 = nullptr;
+  TPanel* Panel7 = nullptr;
+  TPanel* Panel8 = nullptr;
+  TPanel* Panel9 = nullptr;
+  TPanel* Panel10 = nullptr;
+  TPanel* Panel11 = nullptr;
+  TPanel* Panel12 = nullptr;
+  TPanel* Panel13 = nullptr;
+  TPanel* Panel14 = nullptr;
+  TPanel* Panel15 = nullptr;
+  TPanel* Panel16 = nullptr;
+  TPanel* Panel17 = nullptr;
+  TPanel* Panel18 = nullptr;
+  TPanel* Panel19 = nullptr;
+  TPanel* Panel20 = nullptr;
+  TPanel* Panel21 = nullptr;
+  TPanel* Panel22 = nullptr;
+  TPanel* Panel23 = nullptr;
+  TPanel* Panel24 = nullptr;
+  TPanel* Panel25 = nullptr;
+  TPanel* Panel26 = nullptr;
+  TPanel* Panel27 = nullptr;
+  TPanel* Panel28 = nullptr;
+  TPanel* Panel29 = nullptr;
+  TPanel* Panel30 = nullptr;
+  TPanel* Panel31 = nullptr;
+  TPanel* Panel32 = nullptr;
+  TPanel* Panel33 = nullptr;
+  TPanel* Panel34 = nullptr;
+  TPanel* Panel35 = nullptr;
+  TPanel* Panel36 = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void PlaceAtFirstShowing();
+  void SettleFrame(bool last_chance);
+
+  std::unique_ptr<Ui::TForm1> ui_;
+  std::array<TPanel*, luntram::kLastPanel> panels_{};
+  std::array<luntram::ui::PrefixSearch*, 3> searches_{};
+  luntram::ui::ClientAutoSize* auto_size_ = nullptr;
+  bool placed_ = false;
+  bool frame_settled_ = false;
+  // What the placement assumed of the window frame, and the client size
+  // it centred.
+  QMargins assumed_frame_;
+  QSize design_client_;
+};
+
+// The main form; the application creates it and sets this.
+extern TForm1* Form1;

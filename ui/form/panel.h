@@ -1,0 +1,24 @@
+// A flat face with a one-pixel raised bevel and a centred one-line caption:
+// the result table's header and cell panels.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class TPanel : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString caption READ caption WRITE setCaption)
+
+ public:
+  explicit TPanel(QWidget* parent = nullptr);
+
+  QString caption() const { return caption_; }
+  // Repaints the panel only; a caption never changes the panel's size.
+  void setCaption(const QString& caption);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString caption_;
+};

@@ -1,0 +1,50 @@
+#include "prefix_search.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace luntram::ui {
+namespace {
+
+// Keys that type a character into the search; chords and control keys keep
+// their usual meaning in the list.
+bool TypesCharacter(const QKeyEvent& key) {
+  constexpr auto kChordModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+  if (key.modifiers() & kChordModifiers) return false;
+  const QString text = key.text();
+  return !text.isEmpty() && text.front().isPrint();
+}
+
+}  // namespace
+
+SearchClock SteadySearchClock() {
+  return [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  };
+}
+
+PrefixSearch::PrefixSearch(QComboBox* list, SearchClock clock)
+    : QObject(list), list_(list), clock_(std::move(clock)) {
+  list_->installEventFilter(this);
+}
+
+bool PrefixSearch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_ || event->type() != QEvent::KeyPress || list_->isEditable()) return false;
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (!TypesCharacter(key)) return false;
+  Type(key.text());
+  return true;
+}
+
+void PrefixSearch::Type(const QString& text) {
+  const std::chrono::milliseconds now = clock_();
+  const bool extends = last_key_ && now - *last_key_ < kSearchPause;
+  search_ = extends ? search_ + text : text;
+  last_key_ = now;
+  // MatchStartsWith without MatchCaseSensitive compares case-insensitively.
+  const int item = list_->findText(search_, Qt::MatchStartsWith);
+  if (item >= 0) list_->setCurrentIndex(item);
+}
+
+}  // namespace luntram::ui

@@ -1,0 +1,44 @@
+// Prefix search of a closed drop-down list: typed characters choose the first
+// item that begins with them, letter case ignored. Keys that follow each
+// other closely extend one search text; a pause starts a new one.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+
+namespace luntram::ui {
+
+// Milliseconds on a monotonic clock; injectable so that the pause rule can be
+// checked to the millisecond.
+using SearchClock = std::function<std::chrono::milliseconds()>;
+
+SearchClock SteadySearchClock();
+
+// A key this long or longer after the previous one starts a new search text.
+inline constexpr std::chrono::milliseconds kSearchPause{500};
+
+class PrefixSearch : public QObject {
+ public:
+  // Watches `list` and lives as its child.
+  PrefixSearch(QComboBox* list, SearchClock clock);
+
+  void SetClock(SearchClock clock) { clock_ = std::move(clock); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Type(const QString& text);
+
+  QComboBox* list_;
+  SearchClock clock_;
+  QString search_;
+  std::optional<std::chrono::milliseconds> last_key_;
+};
+
+}  // namespace luntram::ui
