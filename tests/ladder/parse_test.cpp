@@ -22,7 +22,10 @@ constexpr std::nullopt_t kRejected = std::nullopt;
 Separator Mark(std::string_view utf8) { return *Separator::FromUtf8(utf8); }
 
 std::string RejectionOf(std::string_view text) {
-  return "'" + std::string(text) + "' is not a valid floating point value";
+  std::string message = "'";
+  message.append(text);
+  message.append("' is not a valid floating point value");
+  return message;
 }
 
 // The message of the conversion failure, or "accepted".
@@ -149,7 +152,7 @@ TEST(ParseMessage, KeepsTheWholeTextByteForByte) {
   };
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text.substr(0, 40));
-    EXPECT_EQ(FailureOf(text, Mark(",")), "'" + text + "' is not a valid floating point value");
+    EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
   }
   EXPECT_EQ(FailureOf("50%", Mark(",")), "'50%' is not a valid floating point value");
   EXPECT_EQ(FailureOf("", Mark(",")), "'' is not a valid floating point value");
