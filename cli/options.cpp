@@ -40,7 +40,16 @@ bool TakesValue(const OptionSpec& spec) {
   return spec.kind == Kind::Input || spec.kind == Kind::Separator;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) {
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on
+  // a literal + std::string chain here.
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
 
 // An error reason, or nothing when the value is taken.
 std::optional<std::string> ApplyValue(RunRequest& request, const OptionSpec& spec,
