@@ -89,54 +89,55 @@ class FormLadderWindow final : public luntram::LadderWindow {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, kDialogFrame), ui_(std::make_unique<Ui::TForm1>()) {
-  ui_->setupUi(this);
-  GroupBox1 = ui_->GroupBox1;
-  GroupBox2 = ui_->GroupBox2;
-  ComboBox1 = ui_->ComboBox1;
-  GroupBox3 = ui_->GroupBox3;
-  ComboBox2 = ui_->ComboBox2;
-  GroupBox4 = ui_->GroupBox4;
-  ComboBox3 = ui_->ComboBox3;
-  Edit1 = ui_->Edit1;
-  Button1 = ui_->Button1;
-  Panel1 = ui_->Panel1;
-  Panel2 = ui_->Panel2;
-  Panel3 = ui_->Panel3;
-  Panel4 = ui_->Panel4;
-  Panel5 = ui_->Panel5;
-  Panel6 = ui_->Panel6;
-  Panel7 = ui_->Panel7;
-  Panel8 = ui_->Panel8;
-  Panel9 = ui_->Panel9;
-  Panel10 = ui_->Panel10;
-  Panel11 = ui_->Panel11;
-  Panel12 = ui_->Panel12;
-  Panel13 = ui_->Panel13;
-  Panel14 = ui_->Panel14;
-  Panel15 = ui_->Panel15;
-  Panel16 = ui_->Panel16;
-  Panel17 = ui_->Panel17;
-  Panel18 = ui_->Panel18;
-  Panel19 = ui_->Panel19;
-  Panel20 = ui_->Panel20;
-  Panel21 = ui_->Panel21;
-  Panel22 = ui_->Panel22;
-  Panel23 = ui_->Panel23;
-  Panel24 = ui_->Panel24;
-  Panel25 = ui_->Panel25;
-  Panel26 = ui_->Panel26;
-  Panel27 = ui_->Panel27;
-  Panel28 = ui_->Panel28;
-  Panel29 = ui_->Panel29;
-  Panel30 = ui_->Panel30;
-  Panel31 = ui_->Panel31;
-  Panel32 = ui_->Panel32;
-  Panel33 = ui_->Panel33;
-  Panel34 = ui_->Panel34;
-  Panel35 = ui_->Panel35;
-  Panel36 = ui_->Panel36;
+TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
+  // The generated struct only finds the controls; the form owns them.
+  Ui::TForm1 generated;
+  generated.setupUi(this);
+  GroupBox1 = generated.GroupBox1;
+  GroupBox2 = generated.GroupBox2;
+  ComboBox1 = generated.ComboBox1;
+  GroupBox3 = generated.GroupBox3;
+  ComboBox2 = generated.ComboBox2;
+  GroupBox4 = generated.GroupBox4;
+  ComboBox3 = generated.ComboBox3;
+  Edit1 = generated.Edit1;
+  Button1 = generated.Button1;
+  Panel1 = generated.Panel1;
+  Panel2 = generated.Panel2;
+  Panel3 = generated.Panel3;
+  Panel4 = generated.Panel4;
+  Panel5 = generated.Panel5;
+  Panel6 = generated.Panel6;
+  Panel7 = generated.Panel7;
+  Panel8 = generated.Panel8;
+  Panel9 = generated.Panel9;
+  Panel10 = generated.Panel10;
+  Panel11 = generated.Panel11;
+  Panel12 = generated.Panel12;
+  Panel13 = generated.Panel13;
+  Panel14 = generated.Panel14;
+  Panel15 = generated.Panel15;
+  Panel16 = generated.Panel16;
+  Panel17 = generated.Panel17;
+  Panel18 = generated.Panel18;
+  Panel19 = generated.Panel19;
+  Panel20 = generated.Panel20;
+  Panel21 = generated.Panel21;
+  Panel22 = generated.Panel22;
+  Panel23 = generated.Panel23;
+  Panel24 = generated.Panel24;
+  Panel25 = generated.Panel25;
+  Panel26 = generated.Panel26;
+  Panel27 = generated.Panel27;
+  Panel28 = generated.Panel28;
+  Panel29 = generated.Panel29;
+  Panel30 = generated.Panel30;
+  Panel31 = generated.Panel31;
+  Panel32 = generated.Panel32;
+  Panel33 = generated.Panel33;
+  Panel34 = generated.Panel34;
+  Panel35 = generated.Panel35;
+  Panel36 = generated.Panel36;
   panels_ = {Panel1,  Panel2,  Panel3,  Panel4,  Panel5,  Panel6,  Panel7,  Panel8,  Panel9,
              Panel10, Panel11, Panel12, Panel13, Panel14, Panel15, Panel16, Panel17, Panel18,
              Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
@@ -160,8 +161,6 @@ TForm1::TForm1(QWidget* parent)
   connect(Button1, &QPushButton::clicked, this,
           [this] { luntram::ui::RunHandler([this] { Button1Click(Button1); }); });
 }
-
-TForm1::~TForm1() = default;
 
 void TForm1::Button1Click(QObject*) {
   FormLadderWindow window(*this);

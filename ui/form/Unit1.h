@@ -6,7 +6,6 @@
 #include <QSize>
 #include <QWidget>
 #include <array>
-#include <memory>
 
 #include "luntram/ladder_command.h"
 #include "panel.h"
@@ -16,10 +15,6 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-
-namespace Ui {
-class TForm1;
-}
 
 namespace luntram::ui {
 class ClientAutoSize;
@@ -32,7 +27,6 @@ class TForm1 : public QWidget {
   // Builds the window from its description, hidden. The first show places it
   // once, centred on the desktop, and fits it to its visible controls.
   explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
 
   // The ladder command. Failures leave it unhandled; the click slot runs it
   // through the handler border.
@@ -100,7 +94,6 @@ class TForm1 : public QWidget {
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);
 
-  std::unique_ptr<Ui::TForm1> ui_;
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::array<luntram::ui::PrefixSearch*, 3> searches_{};
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
