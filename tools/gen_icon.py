@@ -12,7 +12,9 @@ ico reader expect it: a 40-byte BITMAPINFOHEADER (height doubled for the
 mask), the 16-entry palette, the bottom-up colour rows and the bottom-up
 1-bit transparency mask, 744 bytes. The PNG is the same picture with an
 alpha channel, for the desktop's icon theme. Only the standard library is
-used, so the output is the same byte for byte on every machine.
+used, and the PNG data is stored uncompressed (deflate level 0), so the
+output does not depend on the zlib build and a test can compare it byte for
+byte with the committed files.
 
 Usage: tools/gen_icon.py [output folder]   (default ui/app/resources)
 """
@@ -109,7 +111,7 @@ def png_bytes(pixels) -> bytes:
             raw += bytes((0, 0, 0, 0)) if p is TRANSPARENT else bytes(PALETTE[p] + (255,))
     header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(bytes(raw), 0)) + chunk(b"IEND", b""))
 
 
 def main() -> None:

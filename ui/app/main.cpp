@@ -43,7 +43,9 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     g_default_message_handler(type, context, message);
     return;
   }
-  WriteStartupFailure(std::make_exception_ptr(luntram::ui::EPlatformError(message.toStdString())));
+  // Qt's text ends in a line break, which would keep the period off.
+  WriteStartupFailure(
+      std::make_exception_ptr(luntram::ui::EPlatformError(message.trimmed().toStdString())));
   std::_Exit(kStartupFailureExitCode);
 }
 

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The built program on a real X server (Xvfb, no window manager): it opens
+# compact, takes its inputs from the keyboard, grows to full size on a click
+# on the button, carries its title, class and icon, and ends with exit code 0
+# when its window is closed. On a failure a screenshot is kept.
+# Usage: real_display_test.sh PROGRAM WORK_DIR CLOSE_WINDOW_SCRIPT
+set -uo pipefail
+
+readonly kSkip=77
+readonly kLocale=ru_RU.UTF-8  # the shipped list items have a decimal comma
+
+program=$1
+work=$2
+close_window=$3
+
+for tool in Xvfb xdotool xwininfo xprop python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (Debian packages xvfb xauth xdotool x11-utils imagemagick)"
+    exit $kSkip
+  fi
+done
+if ! locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qx 'ru_ru.utf8'; then
+  echo "SKIP: locale $kLocale is not generated"
+  exit $kSkip
+fi
+
+rm -rf "$work"
+mkdir -p "$work"
+# Under this name the application title is "Luntram", which tells it apart
+# from the window caption and from the program file's name.
+binary="$work/LUNTRAM.bin"
+cp "$program" "$binary"
+
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if command -v import >/dev/null; then
+    import -display ":$display" -window root "$work/failure.png" 2>/dev/null &&
+      echo "screenshot: $work/failure.png" >&2
+  fi
+  [ -s "$work/program.log" ] && { echo "program output:" >&2; cat "$work/program.log" >&2; }
+  exit 1
+}
+
+# Xvfb picks a free display number and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=$(head -n1 "$work/display")
+[ -n "$display" ] || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
+
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$binary" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Лунтрам$' | head -n1)
+[ -n "$window" ] || fail "no window named Лунтрам appeared"
+
+client_size() {
+  xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'
+}
+wait_for_size() {
+  local size
+  for _ in $(seq 50); do
+    size=$(client_size)
+    [ "$size" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "client size $size, expected $1 ($2)"
+}
+wait_for_size 426x81 "compact at start"
+
+properties=$(xprop -id "$window")
+expect_property() {
+  grep -qF -- "$1" <<<"$properties" || fail "property $1 missing; xprop gave:
+$(grep -E 'WM_CLASS|NAME' <<<"$properties")"
+}
+expect_property '_NET_WM_NAME(UTF8_STRING) = "Лунтрам"'
+expect_property 'WM_CLASS(STRING) = "LUNTRAM.bin", "Luntram"'
+expect_property '_NET_WM_ICON_NAME(UTF8_STRING) = "Luntram"'
+expect_property 'Icon (32 x 32):'
+
+# The focus starts in Edit1; the lists choose by their first letters.
+xdotool windowfocus --sync "$window"
+for keys in Tab 0 Tab B Tab 5; do
+  xdotool key --delay 100 "$keys"
+done
+sleep 0.3
+# Button1 spans the client area at 1..426 x 56..81.
+xdotool mousemove --window "$window" 213 68 click 1
+wait_for_size 426x305 "grown after the command"
+
+python3 "$close_window" "$window" || fail "could not send the close request"
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+wait "$program_pid"
+code=$?
+program_pid=""
+[ "$code" -eq 0 ] || fail "exit code $code after closing the window, expected 0"
+echo "real display: all checks passed"
