@@ -160,9 +160,15 @@ TEST(ParseMessage, KeepsTheWholeTextByteForByte) {
 
 TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
   const std::string nines(4933, '9');
-  EXPECT_EQ(FailureOf(nines + "," + std::string(4000, '9'), Mark(",")),
-            RejectionOf(nines + "," + std::string(4000, '9')));
-  EXPECT_EQ(FailureOf(nines + "e-4000", Mark(",")), RejectionOf(nines + "e-4000"));
+  // Scales of 10^-5120 and below give zero whatever they are given, so the
+  // last two texts would come out as zero if the overflow were not sticky.
+  const std::string kTexts[] = {
+      nines + "," + std::string(4000, '9'),
+      nines + "e-4000",
+      nines + "," + std::string(5200, '0'),
+      nines + "," + std::string(200, '9') + "e-4999",
+  };
+  for (const std::string& text : kTexts) EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
   // One digit fewer stays below the largest finite value.
   const Extended below_limit = ParseExtended(std::string(4932, '9'), Mark(","));
   EXPECT_TRUE(std::isfinite(below_limit));
