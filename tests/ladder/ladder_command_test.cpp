@@ -223,6 +223,167 @@ TEST_F(LadderCommand, StateMatchesTheReferenceDigits) {
   EXPECT_EQ(Digits(CurrentLadderState().EntryPrice[7]).substr(0, 22), "1.32667636838182807150");
 }
 
+struct StateRow {
+  const char* inputs[4];  // direction, entry, lot, pips
+  Bits entry[kLevels];
+  Bits profit[kLevels];
+  Bits distance;
+  Bits lot[kLevels];
+};
+
+// Each value rounded once per operation, in the command's order of
+// operations.
+const StateRow kStateRows[] = {
+    // Rows from tools/oracle_ladder.py.
+    {{"Buy", "1,30000", "0,01", "50"},
+     {{0x3FFF, 0xA666666666666666},
+      {0x3FFF, 0xA6353F7CED916872},
+      {0x3FFF, 0xA5EF9DB22D0E5603},
+      {0x3FFF, 0xA591EB851EB851EB},
+      {0x3FFF, 0xA5194FDF3B645A1C},
+      {0x3FFF, 0xA483B47AE147AE15},
+      {0x3FFF, 0xA3CFAAE872B020C6},
+      {0x3FFF, 0xA2FC44CD83126E96}},
+     {{0x3FFF, 0xA676C8B439581062},
+      {0x3FFF, 0xA65604189374BC6A},
+      {0x3FFF, 0xA624DD2F1A9FBE76},
+      {0x3FFF, 0xA5DF3B645A1CAC07},
+      {0x3FFF, 0xA58189374BC6A7EF},
+      {0x3FFF, 0xA508ED916872B020},
+      {0x3FFF, 0xA473522D0E560419},
+      {0x3FFF, 0xA3BF489A9FBE76CA}},
+     {0x3FF4, 0x83126E978D4FDF3B},
+     {{0x3FF8, 0xA3D70A3D70A3D70A},
+      {0x3FF9, 0xA3D70A3D70A3D70A},
+      {0x3FFA, 0xA3D70A3D70A3D70A},
+      {0x3FFB, 0xA3D70A3D70A3D70A},
+      {0x3FFC, 0xA3D70A3D70A3D70A},
+      {0x3FFD, 0xA3D70A3D70A3D70A},
+      {0x3FFE, 0xA3D70A3D70A3D70A},
+      {0x3FFF, 0xA3D70A3D70A3D70A}}},
+    {{"Sell", "1,30000", "0,01", "50"},
+     {{0x3FFF, 0xA666666666666666},
+      {0x3FFF, 0xA6978D4FDF3B645A},
+      {0x3FFF, 0xA6DD2F1A9FBE76CA},
+      {0x3FFF, 0xA73AE147AE147AE6},
+      {0x3FFF, 0xA7B37CED916872B8},
+      {0x3FFF, 0xA8491851EB851EC2},
+      {0x3FFF, 0xA8FD21E45A1CAC16},
+      {0x3FFF, 0xA9D087FF49BA5E46}},
+     {{0x3FFF, 0xA65604189374BC6A},
+      {0x3FFF, 0xA676C8B439581062},
+      {0x3FFF, 0xA6A7EF9DB22D0E56},
+      {0x3FFF, 0xA6ED916872B020C6},
+      {0x3FFF, 0xA74B4395810624E2},
+      {0x3FFF, 0xA7C3DF3B645A1CB4},
+      {0x3FFF, 0xA8597A9FBE76C8BE},
+      {0x3FFF, 0xA90D84322D0E5612}},
+     {0x3FF4, 0x83126E978D4FDF3B},
+     {{0x3FF8, 0xA3D70A3D70A3D70A},
+      {0x3FF9, 0xA3D70A3D70A3D70A},
+      {0x3FFA, 0xA3D70A3D70A3D70A},
+      {0x3FFB, 0xA3D70A3D70A3D70A},
+      {0x3FFC, 0xA3D70A3D70A3D70A},
+      {0x3FFD, 0xA3D70A3D70A3D70A},
+      {0x3FFE, 0xA3D70A3D70A3D70A},
+      {0x3FFF, 0xA3D70A3D70A3D70A}}},
+    {{"Buy", "1,09876", "0,1", "100"},
+     {{0x3FFF, 0x8CA42AED1394317B},
+      {0x3FFF, 0x8C5A708EDE54B48D},
+      {0x3FFF, 0x8BF1FDDEBD9018E8},
+      {0x3FFF, 0x8B65729B280F12C2},
+      {0x3FFF, 0x8AB0892253111F0B},
+      {0x3FFF, 0x89D0200BCBE61CFF},
+      {0x3FFF, 0x88C211B02602C907},
+      {0x3FFF, 0x8784F887BE963DC1}},
+     {{0x3FFF, 0x8CC4EF88B9778573},
+      {0x3FFF, 0x8C93C89F40A2877F},
+      {0x3FFF, 0x8C4A0E410B630A91},
+      {0x3FFF, 0x8BE19B90EA9E6EEC},
+      {0x3FFF, 0x8B55104D551D68C6},
+      {0x3FFF, 0x8AA026D4801F750F},
+      {0x3FFF, 0x89BFBDBDF8F47303},
+      {0x3FFF, 0x88B1AF6253111F0B}},
+     {0x3FF5, 0x83126E978D4FDF3B},
+     {{0x3FFB, 0xCCCCCCCCCCCCCCCD},
+      {0x3FFC, 0xCCCCCCCCCCCCCCCD},
+      {0x3FFD, 0xCCCCCCCCCCCCCCCD},
+      {0x3FFE, 0xCCCCCCCCCCCCCCCD},
+      {0x3FFF, 0xCCCCCCCCCCCCCCCD},
+      {0x4000, 0xCCCCCCCCCCCCCCCD},
+      {0x4001, 0xCCCCCCCCCCCCCCCD},
+      {0x4002, 0xCCCCCCCCCCCCCCCD}}},
+    {{"Sell", "0,75", "0,03", "250"},
+     {{0x3FFE, 0xC000000000000000},
+      {0x3FFE, 0xC126E978D4FDF3B6},
+      {0x3FFE, 0xC2C8B4395810624F},
+      {0x3FFE, 0xC4FAE147AE147AE2},
+      {0x3FFE, 0xC7CE872B020C49BB},
+      {0x3FFE, 0xCB502B851EB851EB},
+      {0x3FFE, 0xCF8864F3B645A1C9},
+      {0x3FFE, 0xD47CC99553F7CED5}},
+     {{0x3FFE, 0xBF5C28F5C28F5C29},
+      {0x3FFE, 0xC020C49BA5E353F8},
+      {0x3FFE, 0xC147AE147AE147AE},
+      {0x3FFE, 0xC2E978D4FDF3B647},
+      {0x3FFE, 0xC51BA5E353F7CEDA},
+      {0x3FFE, 0xC7EF4BC6A7EF9DB3},
+      {0x3FFE, 0xCB70F020C49BA5E3},
+      {0x3FFE, 0xCFA9298F5C28F5C1}},
+     {0x3FF6, 0xA3D70A3D70A3D70A},
+     {{0x3FF9, 0xF5C28F5C28F5C28F},
+      {0x3FFA, 0xF5C28F5C28F5C28F},
+      {0x3FFB, 0xF5C28F5C28F5C28F},
+      {0x3FFC, 0xF5C28F5C28F5C28F},
+      {0x3FFD, 0xF5C28F5C28F5C28F},
+      {0x3FFE, 0xF5C28F5C28F5C28F},
+      {0x3FFF, 0xF5C28F5C28F5C28F},
+      {0x4000, 0xF5C28F5C28F5C28F}}},
+    {{"Buy", "-2,5", "5", "75"},
+     {{0xC000, 0xA000000000000000},
+      {0xC000, 0xA01EB851EB851EB8},
+      {0xC000, 0xA04A3D70A3D70A3E},
+      {0xC000, 0xA084CCCCCCCCCCCE},
+      {0xC000, 0xA0D02E147AE147AF},
+      {0xC000, 0xA12DAF3333333335},
+      {0xC000, 0xA19E352EB851EB89},
+      {0xC000, 0xA22254FF8E147AE6}},
+     {{0xC000, 0x9FF3B645A1CAC083},
+      {0xC000, 0xA0083126E978D4FE},
+      {0xC000, 0xA026E978D4FDF3B6},
+      {0xC000, 0xA0526E978D4FDF3C},
+      {0xC000, 0xA08CFDF3B645A1CC},
+      {0xC000, 0xA0D85F3B645A1CAD},
+      {0xC000, 0xA135E05A1CAC0833},
+      {0xC000, 0xA1A66655A1CAC087}},
+     {0x3FF4, 0xC49BA5E353F7CED9},
+     {{0x4001, 0xA000000000000000},
+      {0x4002, 0xA000000000000000},
+      {0x4003, 0xA000000000000000},
+      {0x4004, 0xA000000000000000},
+      {0x4005, 0xA000000000000000},
+      {0x4006, 0xA000000000000000},
+      {0x4007, 0xA000000000000000},
+      {0x4008, 0xA000000000000000}}},
+};
+
+TEST_F(LadderCommand, EveryStateValueHasTheExactBits) {
+  for (const StateRow& row : kStateRows) {
+    RecordingWindow window;
+    window.inputs = {row.inputs[1], row.inputs[2], row.inputs[0], row.inputs[3]};
+    SCOPED_TRACE(::testing::Message() << row.inputs[0] << " " << row.inputs[1] << " "
+                                      << row.inputs[2] << " " << row.inputs[3]);
+    RunLadderCommand(window);
+    const LadderState& state = CurrentLadderState();
+    for (std::size_t k = 0; k < kLevels; ++k) {
+      EXPECT_EQ(BitsOfValue(state.EntryPrice[k]), row.entry[k]) << "EntryPrice " << k + 1;
+      EXPECT_EQ(BitsOfValue(state.ProfitPrice[k]), row.profit[k]) << "ProfitPrice " << k + 1;
+      EXPECT_EQ(BitsOfValue(state.LotSize[k]), row.lot[k]) << "LotSize " << k + 1;
+    }
+    EXPECT_EQ(BitsOfValue(state.ProfitDistance), row.distance);
+  }
+}
+
 TEST_F(LadderCommand, FiftyPipsAreOneLevelStep) {
   EXPECT_EQ(BitsOfValue(LevelStep), BitsOfValue(Nearest("0.0005")));
   EXPECT_NE(BitsOfValue(LevelStep), BitsOfValue(static_cast<Extended>(0.0005)));
