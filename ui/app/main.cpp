@@ -43,7 +43,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     g_default_message_handler(type, context, message);
     return;
   }
-  // Qt's text ends in a line break, which would keep the period off.
+  // Qt's text ends in a line break; trimmed, it ends in its own period.
   WriteStartupFailure(
       std::make_exception_ptr(luntram::ui::EPlatformError(message.trimmed().toStdString())));
   std::_Exit(kStartupFailureExitCode);
