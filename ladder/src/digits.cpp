@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pow10.h"
 
@@ -11,8 +12,16 @@ namespace {
 // 19728 / 65536 lies just below log10(2): D is the decimal exponent of the
 // value or one less (for magnitudes of at least 2^-680).
 constexpr int kLog10Of2Times65536 = 19728;
-constexpr Extended kTenTo18 = 1e18L;  // exact: 10^18 < 2^64
+constexpr std::int64_t kTenTo18 = 1000000000000000000;
 constexpr std::uint64_t kSignificandIntegerBit = std::uint64_t{1} << 63;
+
+// 10^k for k = 0..17, the divisors that take the head off the 18-digit string.
+constexpr std::array<std::uint64_t, 18> kPow10U64 = [] {
+  std::array<std::uint64_t, 18> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
 
 DigitRecord NonFinite(const ExtendedBits& bits) noexcept {
   DigitRecord record;
@@ -26,9 +35,21 @@ DigitRecord NonFinite(const ExtendedBits& bits) noexcept {
   return record;
 }
 
-// The 18-digit string of s, which lies below 10^18.
-void WriteEighteenDigits(std::uint64_t s, std::array<char, 18>& out) noexcept {
-  for (int i = 17; i >= 0; --i, s /= 10) out[std::size_t(i)] = char('0' + s % 10);
+// x rounded to an integer under the unit's rounding (to nearest, ties to
+// even) in one instruction; a C++ conversion would truncate and reload the
+// control word twice. |x| < 2^63.
+std::int64_t RoundToInteger(Extended x) noexcept {
+  std::int64_t integer;
+  asm("fistpll %0" : "=m"(integer) : "t"(x) : "st");
+  return integer;
+}
+
+// s / 10^k with a constant divisor per k, which compiles to a multiply.
+template <std::size_t... K>
+std::uint64_t DivideByPow10(std::uint64_t s, std::size_t k, std::index_sequence<K...>) noexcept {
+  std::uint64_t quotient = s;
+  (void)((k == K && (quotient = s / kPow10U64[K], true)) || ...);
+  return quotient;
 }
 
 }  // namespace
@@ -47,41 +68,37 @@ DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_li
 
   // Arithmetic shift: the floor also for negative products.
   int decimal_exponent = ((biased - kExponentBias) * kLog10Of2Times65536 >> 16) + 1;
-  Extended scaled = ScaleByPow10(std::fabs(value), 18 - decimal_exponent);
-  scaled = std::rint(scaled);
+  // The scaled value stays below 2.4e18, so every integer here is exact in
+  // extended and fits a signed 64-bit integer. Its 18 digits (a leading zero
+  // below 2^-680) are the 18-digit string.
+  std::int64_t scaled = RoundToInteger(ScaleByPow10(std::fabs(value), 18 - decimal_exponent));
   if (scaled >= kTenTo18) {
-    scaled = scaled / 10;
+    scaled = RoundToInteger(static_cast<Extended>(scaled) / 10);
     ++decimal_exponent;
   }
-  scaled = std::rint(scaled);
-  std::array<char, 18> string18;
-  WriteEighteenDigits(static_cast<std::uint64_t>(scaled), string18);
 
   const int cut = decimal_exponent + decimal_limit;
   if (cut < 0) return record;
   const auto keep = static_cast<std::size_t>(std::min(cut, significant_limit));
 
+  // Only the first keep + 1 digits of the 18-digit string take part: the
+  // kept ones and the one that decides, half up.
+  const std::uint64_t head = DivideByPow10(static_cast<std::uint64_t>(scaled), 17 - keep,
+                                           std::make_index_sequence<kPow10U64.size()>());
+  std::uint64_t kept = head / 10;
   std::size_t count = keep;
-  if (string18[keep] >= '5') {
-    while (count > 0 && string18[count - 1] == '9') --count;
-    if (count == 0) {
-      string18[0] = '1';
-      count = 1;
-      ++decimal_exponent;
-    } else {
-      ++string18[count - 1];
-    }
-  } else {
-    while (count > 0 && string18[count - 1] == '0') --count;
-    if (count == 0) {
-      record.exponent = static_cast<std::int16_t>(decimal_exponent);
-      return record;
-    }
+  if (head % 10 >= 5 && ++kept == kPow10U64[keep]) {
+    // The carry ran past the first digit (or nothing was kept).
+    kept = 1;
+    count = 1;
+    ++decimal_exponent;
   }
+  for (; count > 0 && kept % 10 == 0; kept /= 10) --count;
   record.exponent = static_cast<std::int16_t>(decimal_exponent);
+  if (count == 0) return record;
   record.negative = bits.sign_exponent & kSignBit;
   record.count = static_cast<std::uint8_t>(count);
-  std::copy_n(string18.begin(), count, record.digits.begin());
+  for (std::size_t i = count; i > 0; --i, kept /= 10) record.digits[i - 1] = char('0' + kept % 10);
   return record;
 }
 

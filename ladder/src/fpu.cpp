@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 
@@ -32,21 +30,33 @@ void RaiseFloatingPointFault(std::uint16_t status) {
   if (status & x87::kZeroDivide) throw EZeroDivide();
   throw EOverflow();
 }
+
+Extended RepeatWithStatus(Operation operation, Extended a, Extended b) {
+  Extended result = 0;
+  std::uint16_t status = 0;
+#define LUNTRAM_X87_WITH_STATUS(insn)              \
+  asm volatile("fnclex\n\t" insn "\n\tfnstsw %%ax" \
+               : "=t"(result), "=a"(status)        \
+               : "0"(a), "u"(b)                    \
+               : "st(1)")
+  switch (operation) {
+    case Operation::kAdd:
+      LUNTRAM_X87_WITH_STATUS("faddp");
+      break;
+    case Operation::kSubtract:
+      LUNTRAM_X87_WITH_STATUS("fsubp");
+      break;
+    case Operation::kMultiply:
+      LUNTRAM_X87_WITH_STATUS("fmulp");
+      break;
+    case Operation::kDivide:
+      LUNTRAM_X87_WITH_STATUS("fdivp");
+      break;
+  }
+#undef LUNTRAM_X87_WITH_STATUS
+  if (status & x87::kRaising) RaiseFloatingPointFault(status);
+  return result;
+}
 }  // namespace detail
-
-ExtendedBits BitsOf(Extended value) noexcept {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &value, sizeof bits.significand);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8,
-              sizeof bits.sign_exponent);
-  return bits;
-}
-
-Extended FromBits(ExtendedBits bits) noexcept {
-  Extended value = 0;
-  std::memcpy(&value, &bits.significand, sizeof bits.significand);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &bits.sign_exponent, sizeof bits.sign_exponent);
-  return value;
-}
 
 }  // namespace luntram

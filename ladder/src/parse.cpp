@@ -1,5 +1,6 @@
 #include "luntram/parse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,7 +26,7 @@ class DigitAccumulator {
   void Push(unsigned digit) noexcept {
     if (!wide_) {
       constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
-      if (small_ <= (kMax - digit) / 10) {
+      if (small_ < kMax / 10 || (small_ == kMax / 10 && digit <= kMax % 10)) {
         small_ = small_ * 10 + digit;
         return;
       }
@@ -72,7 +73,8 @@ Extended ParseExtended(std::string_view text, Separator decimal) {
   for (; p != end && IsDigit(*p); ++p, mantissa = true) digits.Push(unsigned(*p - '0'));
   long fraction_digits = 0;
   const std::string_view mark = decimal.View();
-  if (!mark.empty() && std::string_view(p, size_t(end - p)).starts_with(mark)) {
+  if (!mark.empty() && std::size_t(end - p) >= mark.size() && *p == mark[0] &&
+      std::equal(mark.begin() + 1, mark.end(), p + 1)) {
     p += mark.size();
     mantissa = true;
     for (; p != end && IsDigit(*p); ++p, ++fraction_digits) digits.Push(unsigned(*p - '0'));

@@ -17,7 +17,19 @@ inline constexpr int kScaleLimit = 5120;
 
 // x * 10^n (x / 10^-n for n < 0) by up to three rounded steps with table
 // entries: 10^(n mod 32), 10^(32 * ((n div 32) mod 16)), 10^(512 * (n div 512)).
-// Requires n < kScaleLimit.
-Extended ScaleByPow10(Extended x, long n) noexcept;
+// Requires n < kScaleLimit. Inline: the parse and the digit generation call
+// it once per number, mostly with |n| < 32, a single table step.
+inline Extended ScaleByPow10(Extended x, long n) noexcept {
+  if (n == 0) return x;
+  if (n <= -kScaleLimit) return 0.0L;
+  const bool divide = n < 0;
+  const long m = divide ? -n : n;
+  const auto step = [&](Extended power) { x = divide ? x / power : x * power; };
+  step(kPow10Table[m % 32]);
+  if (m < 32) return x;
+  if (const long k = (m / 32) % 16; k != 0) step(kPow10Table[kPow10By32Base + k]);
+  if (const long k = m / 512; k != 0) step(kPow10Table[kPow10By512Base + k]);
+  return x;
+}
 
 }  // namespace luntram::detail

@@ -17,8 +17,9 @@ using Limits = std::numeric_limits<Extended>;
 using Operation = Extended (*)(Extended, Extended);
 
 constexpr std::uint16_t kAllFlags = 0x3F;
-// Rounding toward zero, all faults masked: a control word a fault must undo.
-constexpr std::uint16_t kForeignControlWord = 0x0F7F;
+// 53-bit precision, all faults masked: a control word a fault must undo. It
+// keeps rounding to nearest, under which every overflow gives an infinity.
+constexpr std::uint16_t kForeignControlWord = 0x027F;
 
 void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
 

@@ -3,12 +3,13 @@
 // Every +, -, *, / of the ladder is one x87 instruction, rounded once under
 // the control word below. The x87 keeps all faults masked in hardware (an
 // unmasked x87 fault would trap at the next x87 instruction, possibly inside
-// the C library); instead each checked operation clears the status flags,
-// runs, and tests the invalid, zero-divide and overflow flags before its
-// result reaches the caller. Underflow, denormal and inexact pass silently.
+// the C library); instead each checked operation raises the invalid,
+// zero-divide and overflow faults itself before its result reaches the
+// caller. Underflow, denormal and inexact pass silently.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace luntram {
@@ -48,41 +49,38 @@ namespace detail {
 // `status` after resetting the unit.
 [[noreturn]] void RaiseFloatingPointFault(std::uint16_t status);
 
+enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
+
+// Repeats an operation whose result came out infinite or NaN, this time
+// between a flag clear and a status read, and raises the fault that the unit
+// reports; without one (operands already infinite) it returns the result.
+Extended RepeatWithStatus(Operation operation, Extended a, Extended b);
+
+// A quiet comparison: it neither traps nor depends on the status word.
+inline bool IsFinite(Extended x) noexcept {
+  return __builtin_isless(__builtin_fabsl(x), __builtin_huge_vall());
+}
 }  // namespace detail
 
-// One x87 instruction between a flag clear and a status read. The asm keeps
-// the compiler from moving, fusing or re-rounding the operation, so -O0 and
-// -O2 give the same bits.
-#define LUNTRAM_X87_CHECKED_OP(insn, a, b)           \
-  do {                                               \
-    std::uint16_t status_;                           \
-    asm volatile("fnclex\n\t" insn "\n\tfnstsw %%ax" \
-                 : "=t"(a), "=a"(status_)            \
-                 : "0"(a), "u"(b)                    \
-                 : "st(1)");                         \
-    if (status_ & x87::kRaising) [[unlikely]]        \
-      detail::RaiseFloatingPointFault(status_);      \
-  } while (false)
+// One x87 instruction per operation, in asm so that the compiler can neither
+// move, fuse nor re-round it and -O0 and -O2 give the same bits. st(0) = a,
+// st(1) = b; the popping forms leave the result in st(0): faddp b + a,
+// fsubp a - b, fmulp b * a, fdivp a / b (GNU as swaps Intel's reverse forms).
+// With the faults masked, an invalid operation gives a NaN and a division by
+// zero or an overflow an infinity, so a finite result proves that nothing
+// raised; only a non-finite one is repeated to read the status word, which
+// would otherwise stall every operation.
+#define LUNTRAM_X87_CHECKED_OP(insn, operation)                          \
+  Extended result;                                                       \
+  asm volatile(insn : "=t"(result) : "0"(a), "u"(b) : "st(1)");          \
+  if (!detail::IsFinite(result)) [[unlikely]]                            \
+    return detail::RepeatWithStatus(detail::Operation::operation, a, b); \
+  return result
 
-// st(0) = a, st(1) = b; the popping forms leave the result in st(0):
-// faddp: b + a, fsubp: a - b (GNU as swaps the reverse forms of Intel),
-// fmulp: b * a, fdivp: a / b.
-inline Extended Add(Extended a, Extended b) {
-  LUNTRAM_X87_CHECKED_OP("faddp", a, b);
-  return a;
-}
-inline Extended Sub(Extended a, Extended b) {
-  LUNTRAM_X87_CHECKED_OP("fsubp", a, b);
-  return a;
-}
-inline Extended Mul(Extended a, Extended b) {
-  LUNTRAM_X87_CHECKED_OP("fmulp", a, b);
-  return a;
-}
-inline Extended Div(Extended a, Extended b) {
-  LUNTRAM_X87_CHECKED_OP("fdivp", a, b);
-  return a;
-}
+inline Extended Add(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("faddp", kAdd); }
+inline Extended Sub(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("fsubp", kSubtract); }
+inline Extended Mul(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("fmulp", kMultiply); }
+inline Extended Div(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("fdivp", kDivide); }
 
 #undef LUNTRAM_X87_CHECKED_OP
 
@@ -95,7 +93,20 @@ inline constexpr int kExponentBias = 16383;
 inline constexpr std::uint16_t kExponentMask = 0x7FFF;
 inline constexpr std::uint16_t kSignBit = 0x8000;
 
-ExtendedBits BitsOf(Extended value) noexcept;
-Extended FromBits(ExtendedBits bits) noexcept;
+// The significand occupies bytes 0..7, the sign and exponent bytes 8..9.
+inline ExtendedBits BitsOf(Extended value) noexcept {
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, &value, sizeof bits.significand);
+  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8,
+              sizeof bits.sign_exponent);
+  return bits;
+}
+
+inline Extended FromBits(ExtendedBits bits) noexcept {
+  Extended value = 0;
+  std::memcpy(&value, &bits.significand, sizeof bits.significand);
+  std::memcpy(reinterpret_cast<char*>(&value) + 8, &bits.sign_exponent, sizeof bits.sign_exponent);
+  return value;
+}
 
 }  // namespace luntram
