@@ -23,8 +23,7 @@ constexpr std::array<std::uint64_t, 18> kPow10U64 = [] {
   return powers;
 }();
 
-DigitRecord NonFinite(const ExtendedBits& bits) noexcept {
-  DigitRecord record;
+void MarkNonFinite(const ExtendedBits& bits, DigitRecord& record) noexcept {
   const bool integer_bit = bits.significand & kSignificandIntegerBit;
   if (bits.significand == kSignificandIntegerBit || !integer_bit) {
     record.exponent = DigitRecord::kInfinity;
@@ -32,7 +31,6 @@ DigitRecord NonFinite(const ExtendedBits& bits) noexcept {
   } else {
     record.exponent = DigitRecord::kNotANumber;
   }
-  return record;
 }
 
 // x rounded to an integer under the unit's rounding (to nearest, ties to
@@ -57,9 +55,13 @@ std::uint64_t DivideByPow10(std::uint64_t s, std::size_t k, std::index_sequence<
 DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_limit) noexcept {
   const ExtendedBits bits = BitsOf(value);
   const int biased = bits.sign_exponent & kExponentMask;
+  // One named result on every path: built in place, never copied.
   DigitRecord record;
   if (biased == 0) return record;
-  if (biased == kExponentMask) return NonFinite(bits);
+  if (biased == kExponentMask) {
+    MarkNonFinite(bits, record);
+    return record;
+  }
   // An unnormal (integer bit clear, exponent not zero) is no x87 operand.
   if (!(bits.significand & kSignificandIntegerBit)) {
     record.exponent = DigitRecord::kNotANumber;
