@@ -33,6 +33,26 @@ void MarkNonFinite(const ExtendedBits& bits, DigitRecord& record) noexcept {
   }
 }
 
+// "00" to "99": the kept digits are written two per division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = char('0' + i / 10);
+    pairs[2 * i + 1] = char('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The `count` lowest decimal digits of `digits`, zeros in front included.
+void WriteDigits(std::uint64_t digits, std::size_t count, char* out) noexcept {
+  for (; count >= 2; count -= 2, digits /= 100) {
+    const std::size_t pair = 2 * std::size_t(digits % 100);
+    out[count - 2] = kDigitPairs[pair];
+    out[count - 1] = kDigitPairs[pair + 1];
+  }
+  if (count == 1) out[0] = char('0' + digits % 10);
+}
+
 // x rounded to an integer under the unit's rounding (to nearest, ties to
 // even) in one instruction; a C++ conversion would truncate and reload the
 // control word twice. |x| < 2^63.
@@ -100,7 +120,7 @@ DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_li
   if (count == 0) return record;
   record.negative = bits.sign_exponent & kSignBit;
   record.count = static_cast<std::uint8_t>(count);
-  for (std::size_t i = count; i > 0; --i, kept /= 10) record.digits[i - 1] = char('0' + kept % 10);
+  WriteDigits(kept, count, record.digits.data());
   return record;
 }
 

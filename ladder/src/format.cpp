@@ -1,5 +1,7 @@
 #include "luntram/format.h"
 
+#include <string_view>
+
 #include "digits.h"
 #include "layout.h"
 
@@ -10,32 +12,46 @@ constexpr int kPriceDigits = 6;
 constexpr int kPriceDecimals = 5;
 constexpr int kLotDigits = 15;
 
-bool IsFinite(const detail::DigitRecord& record) noexcept {
-  return record.exponent != detail::DigitRecord::kInfinity &&
-         record.exponent != detail::DigitRecord::kNotANumber;
-}
-
-std::string NonFiniteText(const detail::DigitRecord& record) {
-  if (record.exponent == detail::DigitRecord::kNotANumber) return "NAN";
-  return record.negative ? "-INF" : "INF";
+// "INF", "-INF" or "NAN" for a non-finite record; nullptr for a finite one.
+char* WriteNonFinite(char* out, const detail::DigitRecord& record) noexcept {
+  std::string_view text;
+  if (record.exponent == detail::DigitRecord::kNotANumber)
+    text = "NAN";
+  else if (record.exponent == detail::DigitRecord::kInfinity)
+    text = record.negative ? "-INF" : "INF";
+  else
+    return nullptr;
+  for (const char c : text) *out++ = c;
+  return out;
 }
 
 }  // namespace
 
-std::string FormatPrice(Extended value, const NumberFormat& format) {
+char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexcept {
   const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
-  if (!IsFinite(record)) return NonFiniteText(record);
+  if (char* end = WriteNonFinite(out, record)) return end;
   // From a million up the rounded value no longer fits six digits and five
   // places: it takes the general layout, always scientific there.
-  if (record.exponent > kPriceDigits) return detail::GeneralLayout(record, kPriceDigits, format);
-  return detail::GroupedLayout(record, kPriceDecimals, format);
+  if (record.exponent > kPriceDigits)
+    return detail::WriteGeneral(out, record, kPriceDigits, format);
+  return detail::WriteGrouped(out, record, kPriceDecimals, format);
+}
+
+char* FormatLotTo(char* out, Extended value, const NumberFormat& format) noexcept {
+  const detail::DigitRecord record =
+      detail::GenerateDigits(value, kLotDigits, detail::kNoDecimalLimit);
+  if (char* end = WriteNonFinite(out, record)) return end;
+  return detail::WriteGeneral(out, record, kLotDigits, format);
+}
+
+std::string FormatPrice(Extended value, const NumberFormat& format) {
+  char text[kFormattedCapacity];
+  return std::string(text, FormatPriceTo(text, value, format));
 }
 
 std::string FormatLot(Extended value, const NumberFormat& format) {
-  const detail::DigitRecord record =
-      detail::GenerateDigits(value, kLotDigits, detail::kNoDecimalLimit);
-  if (!IsFinite(record)) return NonFiniteText(record);
-  return detail::GeneralLayout(record, kLotDigits, format);
+  char text[kFormattedCapacity];
+  return std::string(text, FormatLotTo(text, value, format));
 }
 
 std::string FormatPrice(Extended value) { return FormatPrice(value, CurrentNumberFormat()); }

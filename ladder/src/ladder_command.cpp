@@ -26,6 +26,19 @@ Extended Against(Direction direction, Extended price, Extended distance) {
   return direction == Direction::Buy ? Sub(price, distance) : Add(price, distance);
 }
 
+// Cells are written from a stack buffer: the window copies what it keeps.
+void SetPrice(LadderWindow& window, int panel, Extended value) {
+  char text[kFormattedCapacity];
+  const char* end = FormatPriceTo(text, value, CurrentNumberFormat());
+  window.SetCaption(panel, std::string_view(text, std::size_t(end - text)));
+}
+
+void SetLot(LadderWindow& window, int panel, Extended value) {
+  char text[kFormattedCapacity];
+  const char* end = FormatLotTo(text, value, CurrentNumberFormat());
+  window.SetCaption(panel, std::string_view(text, std::size_t(end - text)));
+}
+
 void RunLadder(LadderWindow& window, Direction direction) {
   LadderState& s = g_state;
   window.SetCaption(EntryCell(1), window.ReadText(Input::Edit1));
@@ -35,16 +48,16 @@ void RunLadder(LadderWindow& window, Direction direction) {
   s.ProfitDistance = Div(ParseExtended(window.ReadText(Input::ComboBox3)), kPipsPerPriceUnit);
 
   s.ProfitPrice[0] = Toward(direction, s.EntryPrice[0], s.ProfitDistance);
-  window.SetCaption(ProfitCell(1), FormatPrice(s.ProfitPrice[0]));
+  SetPrice(window, ProfitCell(1), s.ProfitPrice[0]);
 
   Extended lot_sum = s.LotSize[0];
   for (int row = 2; row <= kLevels; ++row) {
     const auto k = std::size_t(row - 1);
     s.ProfitPrice[k] = Against(direction, s.EntryPrice[k - 1], LevelStep);
-    window.SetCaption(ProfitCell(row), FormatPrice(s.ProfitPrice[k]));
+    SetPrice(window, ProfitCell(row), s.ProfitPrice[k]);
 
     s.LotSize[k] = Mul(s.LotSize[k - 1], kLotFactor);
-    window.SetCaption(LotCell(row), FormatLot(s.LotSize[k]));
+    SetLot(window, LotCell(row), s.LotSize[k]);
 
     // The basket's lot-weighted mean entry lies ProfitDistance short of the
     // profit price: solve for the new entry, subtracting each earlier
@@ -53,7 +66,7 @@ void RunLadder(LadderWindow& window, Direction direction) {
     Extended rest = Mul(lot_sum, Against(direction, s.ProfitPrice[k], s.ProfitDistance));
     for (std::size_t j = 0; j < k; ++j) rest = Sub(rest, Mul(s.EntryPrice[j], s.LotSize[j]));
     s.EntryPrice[k] = Div(rest, s.LotSize[k]);
-    window.SetCaption(EntryCell(row), FormatPrice(s.EntryPrice[k]));
+    SetPrice(window, EntryCell(row), s.EntryPrice[k]);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace luntram::detail {
 namespace {
@@ -8,38 +9,29 @@ namespace {
 constexpr int kGroupSize = 3;
 constexpr int kLowestPositionalExponent = -3;
 
-// Both layouts write at most a sign, 18 digits, 6 thousand separators of up
-// to 4 bytes (an integer part of at most 18 digits), a decimal separator, 18
-// places or an exponent: well below the buffer. Texts are built on the stack
-// and copied once.
-class TextBuffer {
- public:
-  void Put(char c) noexcept { *end_++ = c; }
-  // Separators are 1 to 4 bytes and digit runs short: a loop beats a call.
-  void Put(std::string_view text) noexcept {
-    for (const char c : text) *end_++ = c;
-  }
-  void PutZeros(int count) noexcept {
-    for (int i = 0; i < count; ++i) Put('0');
-  }
-  void PutExponent(int exponent) noexcept {
-    Put('E');
-    if (exponent < 0) Put('-');
-    unsigned rest = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    char digits[8];
-    char* p = digits + sizeof digits;
-    do {
-      *--p = char('0' + rest % 10);
-      rest /= 10;
-    } while (rest != 0);
-    Put(std::string_view(p, std::size_t(digits + sizeof digits - p)));
-  }
-  std::string Text() const { return std::string(data_, std::size_t(end_ - data_)); }
+// Separators are 1 to 4 bytes and digit runs short: a loop beats a call.
+char* Put(char* out, std::string_view text) noexcept {
+  for (const char c : text) *out++ = c;
+  return out;
+}
 
- private:
-  char data_[96];
-  char* end_ = data_;
-};
+char* PutZeros(char* out, int count) noexcept {
+  for (int i = 0; i < count; ++i) *out++ = '0';
+  return out;
+}
+
+char* PutExponent(char* out, int exponent) noexcept {
+  *out++ = 'E';
+  if (exponent < 0) *out++ = '-';
+  unsigned rest = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+  char digits[8];
+  char* first = digits + sizeof digits;
+  do {
+    *--first = char('0' + rest % 10);
+    rest /= 10;
+  } while (rest != 0);
+  return Put(out, std::string_view(first, std::size_t(digits + sizeof digits - first)));
+}
 
 // Digit i of the record, '0' past its end.
 char DigitAt(const DigitRecord& record, int i) noexcept {
@@ -48,59 +40,56 @@ char DigitAt(const DigitRecord& record, int i) noexcept {
 
 }  // namespace
 
-std::string GroupedLayout(const DigitRecord& record, int decimal_places,
-                          const NumberFormat& format) {
+char* WriteGrouped(char* out, const DigitRecord& record, int decimal_places,
+                   const NumberFormat& format) noexcept {
   const int exponent = record.exponent;
-  TextBuffer out;
-  if (record.negative) out.Put('-');
+  if (record.negative) *out++ = '-';
   if (exponent <= 0) {
-    out.Put('0');
+    *out++ = '0';
   } else {
     for (int i = 0; i < exponent; ++i) {
-      if (i != 0 && (exponent - i) % kGroupSize == 0) out.Put(format.thousand.View());
-      out.Put(DigitAt(record, i));
+      if (i != 0 && (exponent - i) % kGroupSize == 0) out = Put(out, format.thousand.View());
+      *out++ = DigitAt(record, i);
     }
   }
-  if (decimal_places > 0) {
-    out.Put(format.decimal.View());
-    const int zeros = exponent < 0 ? std::min(-exponent, decimal_places) : 0;
-    out.PutZeros(zeros);
-    int next = std::max(exponent, 0);
-    for (int written = zeros; written < decimal_places; ++written, ++next)
-      out.Put(DigitAt(record, next));
-  }
-  return out.Text();
+  if (decimal_places <= 0) return out;
+  out = Put(out, format.decimal.View());
+  const int zeros = exponent < 0 ? std::min(-exponent, decimal_places) : 0;
+  out = PutZeros(out, zeros);
+  int next = std::max(exponent, 0);
+  for (int written = zeros; written < decimal_places; ++written, ++next)
+    *out++ = DigitAt(record, next);
+  return out;
 }
 
-std::string GeneralLayout(const DigitRecord& record, int significant_limit,
-                          const NumberFormat& format) {
+char* WriteGeneral(char* out, const DigitRecord& record, int significant_limit,
+                   const NumberFormat& format) noexcept {
   const int exponent = record.exponent;
   const int count = record.count;
   const std::string_view digits = record.Digits();
-  TextBuffer out;
-  if (record.negative) out.Put('-');
+  if (record.negative) *out++ = '-';
   if (count == 0) {
-    out.Put('0');
+    *out++ = '0';
   } else if (exponent > significant_limit || exponent < kLowestPositionalExponent) {
-    out.Put(digits[0]);
+    *out++ = digits[0];
     if (count > 1) {
-      out.Put(format.decimal.View());
-      out.Put(digits.substr(1));
+      out = Put(out, format.decimal.View());
+      out = Put(out, digits.substr(1));
     }
-    out.PutExponent(exponent - 1);
+    out = PutExponent(out, exponent - 1);
   } else if (exponent >= 1) {
-    for (int i = 0; i < exponent; ++i) out.Put(DigitAt(record, i));
+    for (int i = 0; i < exponent; ++i) *out++ = DigitAt(record, i);
     if (count > exponent) {
-      out.Put(format.decimal.View());
-      out.Put(digits.substr(std::size_t(exponent)));
+      out = Put(out, format.decimal.View());
+      out = Put(out, digits.substr(std::size_t(exponent)));
     }
   } else {
-    out.Put('0');
-    out.Put(format.decimal.View());
-    out.PutZeros(-exponent);
-    out.Put(digits);
+    *out++ = '0';
+    out = Put(out, format.decimal.View());
+    out = PutZeros(out, -exponent);
+    out = Put(out, digits);
   }
-  return out.Text();
+  return out;
 }
 
 }  // namespace luntram::detail

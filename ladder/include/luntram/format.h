@@ -1,6 +1,7 @@
 // Extended value to the two display forms of the ladder.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "luntram/extended.h"
@@ -17,5 +18,14 @@ std::string FormatPrice(Extended value, const NumberFormat& format);
 // outside 1E-4 .. 15 integer digits. Never fails.
 std::string FormatLot(Extended value);
 std::string FormatLot(Extended value, const NumberFormat& format);
+
+// Room for any text of either form; the longest has 26 bytes: a sign, 15
+// digits, a decimal separator of 4 bytes and the exponent "E-4951".
+inline constexpr std::size_t kFormattedCapacity = 64;
+
+// The same texts written into `out`, which holds kFormattedCapacity bytes;
+// they return the end of the text. For callers that only pass it on.
+char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexcept;
+char* FormatLotTo(char* out, Extended value, const NumberFormat& format) noexcept;
 
 }  // namespace luntram
