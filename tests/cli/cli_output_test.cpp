@@ -4,10 +4,12 @@
 #include <locale.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "case_table.h"
 #include "program_runner.h"
+#include "worked_ladders.h"
 
 namespace luntram::cli_test {
 namespace {
@@ -43,97 +45,42 @@ std::string RevealTrace() {
   return lines;
 }
 
-const std::string kBuyTsv =
-    "1\t1,30000\t0,01\t1,30050\n"
-    "2\t1,29850\t0,02\t1,29950\n"
-    "3\t1,29638\t0,04\t1,29800\n"
-    "4\t1,29352\t0,08\t1,29588\n"
-    "5\t1,28983\t0,16\t1,29302\n"
-    "6\t1,28527\t0,32\t1,28933\n"
-    "7\t1,27978\t0,64\t1,28477\n"
-    "8\t1,27332\t1,28\t1,27928\n";
+// TSV rows 1..8 of a completed ladder.
+std::string TsvRows(const test::LadderTable& table) {
+  std::string rows;
+  for (int row = 1; row <= 8; ++row) {
+    const test::LadderRow& texts = table[std::size_t(row - 1)];
+    rows += std::to_string(row) + "\t" + std::string(texts.entry) + "\t" + std::string(texts.lot) +
+            "\t" + std::string(texts.profit) + "\n";
+  }
+  return rows;
+}
 
-// Reads, then the 24 captions in the command's write order (row 1 left to
-// right, then per row: profit, lot, entry), the second direction test, the
-// reveal.
+std::string CaptionLine(int panel, std::string_view text) {
+  return "caption Panel" + std::to_string(panel) + " " + std::string(text) + "\n";
+}
+
+// Reads, then the 24 captions in the command's write order: row 1 left to
+// right, then per row profit, lot, entry.
+std::string LadderTrace(const test::LadderTable& table) {
+  const test::LadderRow& first = table[0];
+  std::string trace = "read Edit1\n" + CaptionLine(13, first.entry) + "read ComboBox1\n" +
+                      CaptionLine(14, first.lot) + "read ComboBox1\nread Edit1\nread ComboBox3\n" +
+                      CaptionLine(15, first.profit);
+  for (int row = 2; row <= 8; ++row) {
+    const test::LadderRow& texts = table[std::size_t(row - 1)];
+    trace += CaptionLine(28 + row, texts.profit) + CaptionLine(21 + row, texts.lot) +
+             CaptionLine(14 + row, texts.entry);
+  }
+  return trace;
+}
+
+// Buy tests the direction a second time after the ladder; Sell is tested
+// second, so both direction reads come first.
 const std::string kBuyTrace =
-    "read ComboBox2\n"
-    "read Edit1\n"
-    "caption Panel13 1,30000\n"
-    "read ComboBox1\n"
-    "caption Panel14 0,01\n"
-    "read ComboBox1\n"
-    "read Edit1\n"
-    "read ComboBox3\n"
-    "caption Panel15 1,30050\n"
-    "caption Panel30 1,29950\n"
-    "caption Panel23 0,02\n"
-    "caption Panel16 1,29850\n"
-    "caption Panel31 1,29800\n"
-    "caption Panel24 0,04\n"
-    "caption Panel17 1,29638\n"
-    "caption Panel32 1,29588\n"
-    "caption Panel25 0,08\n"
-    "caption Panel18 1,29352\n"
-    "caption Panel33 1,29302\n"
-    "caption Panel26 0,16\n"
-    "caption Panel19 1,28983\n"
-    "caption Panel34 1,28933\n"
-    "caption Panel27 0,32\n"
-    "caption Panel20 1,28527\n"
-    "caption Panel35 1,28477\n"
-    "caption Panel28 0,64\n"
-    "caption Panel21 1,27978\n"
-    "caption Panel36 1,27928\n"
-    "caption Panel29 1,28\n"
-    "caption Panel22 1,27332\n"
-    "read ComboBox2\n" +
-    RevealTrace();
-
-const std::string kSellTsv =
-    "1\t1,30000\t0,01\t1,29950\n"
-    "2\t1,30150\t0,02\t1,30050\n"
-    "3\t1,30363\t0,04\t1,30200\n"
-    "4\t1,30648\t0,08\t1,30413\n"
-    "5\t1,31017\t0,16\t1,30698\n"
-    "6\t1,31473\t0,32\t1,31067\n"
-    "7\t1,32022\t0,64\t1,31523\n"
-    "8\t1,32668\t1,28\t1,32072\n";
-
-// Sell is tested second, so both direction reads come first.
+    "read ComboBox2\n" + LadderTrace(test::kBuyLadder) + "read ComboBox2\n" + RevealTrace();
 const std::string kSellTrace =
-    "read ComboBox2\n"
-    "read ComboBox2\n"
-    "read Edit1\n"
-    "caption Panel13 1,30000\n"
-    "read ComboBox1\n"
-    "caption Panel14 0,01\n"
-    "read ComboBox1\n"
-    "read Edit1\n"
-    "read ComboBox3\n"
-    "caption Panel15 1,29950\n"
-    "caption Panel30 1,30050\n"
-    "caption Panel23 0,02\n"
-    "caption Panel16 1,30150\n"
-    "caption Panel31 1,30200\n"
-    "caption Panel24 0,04\n"
-    "caption Panel17 1,30363\n"
-    "caption Panel32 1,30413\n"
-    "caption Panel25 0,08\n"
-    "caption Panel18 1,30648\n"
-    "caption Panel33 1,30698\n"
-    "caption Panel26 0,16\n"
-    "caption Panel19 1,31017\n"
-    "caption Panel34 1,31067\n"
-    "caption Panel27 0,32\n"
-    "caption Panel20 1,31473\n"
-    "caption Panel35 1,31523\n"
-    "caption Panel28 0,64\n"
-    "caption Panel21 1,32022\n"
-    "caption Panel36 1,32072\n"
-    "caption Panel29 1,28\n"
-    "caption Panel22 1,32668\n" +
-    RevealTrace();
+    "read ComboBox2\nread ComboBox2\n" + LadderTrace(test::kSellLadder) + RevealTrace();
 
 struct Scenario {
   const char* name;
@@ -145,8 +92,8 @@ struct Scenario {
 };
 
 const Scenario kScenarios[] = {
-    {"Buy", ShippedInputs("Buy"), kBuyTsv, kBuyTrace, "", kExitDone},
-    {"Sell", ShippedInputs("Sell"), kSellTsv, kSellTrace, "", kExitDone},
+    {"Buy", ShippedInputs("Buy"), TsvRows(test::kBuyLadder), kBuyTrace, "", kExitDone},
+    {"Sell", ShippedInputs("Sell"), TsvRows(test::kSellLadder), kSellTrace, "", kExitDone},
     {"NoDirection",
      {},
      EmptyTsvRows(1),

@@ -9,15 +9,12 @@
 #include "digits.h"
 #include "extended_bits.h"
 #include "luntram/separators.h"
+#include "separators_support.h"
 
 namespace luntram::test {
 namespace {
 
 using Limits = std::numeric_limits<Extended>;
-
-Separator Mark(std::string_view utf8) { return *Separator::FromUtf8(utf8); }
-
-const NumberFormat kCommaNoBreakSpace{Mark(","), Mark("\u00A0")};
 
 struct FormatRow {
   std::string label;
@@ -145,13 +142,7 @@ TEST(FormatSeparators, WriteEachMarkAsItIs) {
   }
 }
 
-class FormatWithRegionalSeparators : public ::testing::Test {
- protected:
-  void TearDown() override { SetRegionalSeparators(saved_); }
-
- private:
-  NumberFormat saved_ = CurrentNumberFormat();
-};
+class FormatWithRegionalSeparators : public RegionalSeparatorsRestored {};
 
 TEST_F(FormatWithRegionalSeparators, TakesTheCurrentPair) {
   SetRegionalSeparators({Mark("."), Mark(",")});

@@ -13,6 +13,8 @@
 #include "extended_bits.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
+#include "separators_support.h"
+#include "worked_ladders.h"
 
 namespace luntram::test {
 namespace {
@@ -87,43 +89,14 @@ class RecordingWindow : public LadderWindow {
   Calls calls_;
 };
 
-struct Row {
-  std::string_view entry;
-  std::string_view lot;
-  std::string_view profit;
-};
-using Table = std::array<Row, kLevels>;
-
-// Default inputs: entry "1,30000", lot "0,01", profit 50 pips.
-constexpr Table kBuyTable = {{
-    {"1,30000", "0,01", "1,30050"},
-    {"1,29850", "0,02", "1,29950"},
-    {"1,29638", "0,04", "1,29800"},
-    {"1,29352", "0,08", "1,29588"},
-    {"1,28983", "0,16", "1,29302"},
-    {"1,28527", "0,32", "1,28933"},
-    {"1,27978", "0,64", "1,28477"},
-    {"1,27332", "1,28", "1,27928"},
-}};
-constexpr Table kSellTable = {{
-    {"1,30000", "0,01", "1,29950"},
-    {"1,30150", "0,02", "1,30050"},
-    {"1,30363", "0,04", "1,30200"},
-    {"1,30648", "0,08", "1,30413"},
-    {"1,31017", "0,16", "1,30698"},
-    {"1,31473", "0,32", "1,31067"},
-    {"1,32022", "0,64", "1,31523"},
-    {"1,32668", "1,28", "1,32072"},
-}};
-
 // Row k (2..8) shows entry, lot and profit in Panel(14 + k), Panel(21 + k)
 // and Panel(28 + k); row 1 in Panel13, Panel14 and Panel15.
-Calls LadderCalls(const Table& table) {
+Calls LadderCalls(const LadderTable& table) {
   Calls calls = {Read(Input::Edit1),        Caption(13, table[0].entry), Read(Input::ComboBox1),
                  Caption(14, table[0].lot), Read(Input::ComboBox1),      Read(Input::Edit1),
                  Read(Input::ComboBox3),    Caption(15, table[0].profit)};
   for (int k = 2; k <= kLevels; ++k) {
-    const Row& row = table[std::size_t(k - 1)];
+    const LadderRow& row = table[std::size_t(k - 1)];
     calls.push_back(Caption(28 + k, row.profit));
     calls.push_back(Caption(21 + k, row.lot));
     calls.push_back(Caption(14 + k, row.entry));
@@ -143,10 +116,10 @@ Calls Concat(std::initializer_list<Calls> parts) {
   return all;
 }
 
-Calls BuyCalls(const Table& table) {
+Calls BuyCalls(const LadderTable& table) {
   return Concat({{Read(Input::ComboBox2)}, LadderCalls(table), {Read(Input::ComboBox2)}, Reveal()});
 }
-Calls SellCalls(const Table& table) {
+Calls SellCalls(const LadderTable& table) {
   return Concat({{Read(Input::ComboBox2), Read(Input::ComboBox2)}, LadderCalls(table), Reveal()});
 }
 
@@ -157,15 +130,11 @@ std::string Digits(Extended value) {
   return text;
 }
 
-Separator Mark(std::string_view utf8) { return *Separator::FromUtf8(utf8); }
-
-const NumberFormat kCommaNoBreakSpace{Mark(","), Mark("\u00A0")};
-
-class LadderCommand : public ::testing::Test {
+class LadderCommand : public RegionalSeparatorsRestored {
  protected:
   void SetUp() override { SetRegionalSeparators(kCommaNoBreakSpace); }
   void TearDown() override {
-    SetRegionalSeparators(saved_);
+    RegionalSeparatorsRestored::TearDown();
     InitFloatingPoint();
   }
 
@@ -178,22 +147,19 @@ class LadderCommand : public ::testing::Test {
     }
     return "completed";
   }
-
- private:
-  NumberFormat saved_ = CurrentNumberFormat();
 };
 
 TEST_F(LadderCommand, BuyWithDefaultsReadsWritesAndRevealsInOrder) {
   RecordingWindow window;
   RunLadderCommand(window);
-  EXPECT_EQ(window.TakeCalls(), BuyCalls(kBuyTable));
+  EXPECT_EQ(window.TakeCalls(), BuyCalls(kBuyLadder));
 }
 
 TEST_F(LadderCommand, SellWithDefaultsReadsWritesAndRevealsInOrder) {
   RecordingWindow window;
   window.inputs.direction = "Sell";
   RunLadderCommand(window);
-  EXPECT_EQ(window.TakeCalls(), SellCalls(kSellTable));
+  EXPECT_EQ(window.TakeCalls(), SellCalls(kSellLadder));
 }
 
 TEST_F(LadderCommand, OtherDirectionTextOnlyReveals) {
@@ -448,8 +414,8 @@ TEST_F(LadderCommand, OverflowStopsBeforeStoringItsValue) {
   const LadderState& state = CurrentLadderState();
   EXPECT_EQ(BitsOfValue(state.EntryPrice[1]), BitsOfValue(previous_entry2));
   EXPECT_EQ(state.LotSize[1], 10);
-  EXPECT_EQ(window.captions[16], kBuyTable[1].entry);
-  EXPECT_EQ(window.captions[22], kBuyTable[7].entry);
+  EXPECT_EQ(window.captions[16], kBuyLadder[1].entry);
+  EXPECT_EQ(window.captions[22], kBuyLadder[7].entry);
   EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
   EXPECT_EQ(x87::ReadStatusWord() & x87::kRaising, 0);
 }
@@ -538,7 +504,7 @@ TEST_F(LadderCommand, CommandAfterAFailureMatchesAFirstCommand) {
 
     RecordingWindow fresh;
     RunLadderCommand(fresh);
-    EXPECT_EQ(fresh.TakeCalls(), BuyCalls(kBuyTable));
+    EXPECT_EQ(fresh.TakeCalls(), BuyCalls(kBuyLadder));
   }
 }
 
@@ -564,7 +530,7 @@ TEST_F(LadderCommand, SwitchingDirectionRewritesEveryCell) {
   window.TakeCalls();
   window.inputs.direction = "Sell";
   RunLadderCommand(window);
-  EXPECT_EQ(window.TakeCalls(), SellCalls(kSellTable));
+  EXPECT_EQ(window.TakeCalls(), SellCalls(kSellLadder));
 }
 
 }  // namespace

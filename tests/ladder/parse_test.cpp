@@ -11,6 +11,7 @@
 #include "extended_bits.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
+#include "separators_support.h"
 
 namespace luntram::test {
 namespace {
@@ -18,8 +19,6 @@ namespace {
 using namespace std::string_literals;
 
 constexpr std::nullopt_t kRejected = std::nullopt;
-
-Separator Mark(std::string_view utf8) { return *Separator::FromUtf8(utf8); }
 
 std::string RejectionOf(std::string_view text) {
   std::string message = "'";
@@ -220,13 +219,7 @@ TEST(ParseSeparator, EmptyAcceptsNoFractionAndMultiByteMarksWork) {
   }
 }
 
-class ParseWithRegionalSeparators : public ::testing::Test {
- protected:
-  void TearDown() override { SetRegionalSeparators(saved_); }
-
- private:
-  NumberFormat saved_ = CurrentNumberFormat();
-};
+class ParseWithRegionalSeparators : public RegionalSeparatorsRestored {};
 
 TEST_F(ParseWithRegionalSeparators, UsesTheCurrentDecimalMark) {
   SetRegionalSeparators({Mark("."), Mark(",")});

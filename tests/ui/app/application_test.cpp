@@ -13,41 +13,20 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 #include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include "application_environment.h"
 #include "handler_border.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace luntram::ui {
 namespace {
 
-int g_argc = 1;
-char g_program[] = "application_test";
-char* g_argv[] = {g_program, nullptr};
-TApplication* g_application = nullptr;
-
-class ApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    application_ = std::make_unique<TApplication>(g_argc, g_argv);
-    g_application = application_.get();
-  }
-  void TearDown() override {
-    g_application = nullptr;
-    application_.reset();
-  }
-
- private:
-  std::unique_ptr<TApplication> application_;
-};
-
 [[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+    testing::AddGlobalTestEnvironment(new test::ApplicationEnvironment("application_test"));
+using test::g_application;
 
 // A form with an input and a button, as the main form has.
 class TestForm : public QWidget {

@@ -14,37 +14,18 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "application_environment.h"
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+#include "worked_ladders.h"
 
 namespace luntram::ui {
 namespace {
 
-int g_argc = 1;
-char g_program[] = "window_command_test";
-char* g_argv[] = {g_program, nullptr};
-TApplication* g_application = nullptr;
-
-class ApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override {
-    application_ = std::make_unique<TApplication>(g_argc, g_argv);
-    g_application = application_.get();
-  }
-  void TearDown() override {
-    g_application = nullptr;
-    application_.reset();
-  }
-
- private:
-  std::unique_ptr<TApplication> application_;
-};
-
 [[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+    testing::AddGlobalTestEnvironment(new test::ApplicationEnvironment("window_command_test"));
+using test::g_application;
 
 constexpr int kNotChosen = -1;
 
@@ -99,12 +80,12 @@ class WindowCommandTest : public testing::Test {
     return true;
   }
 
-  // Rows of entry price, lot and profit price texts.
-  void ExpectTable(const char* const (&rows)[kLevels][3]) const {
+  void ExpectTable(const test::LadderTable& table) const {
     for (int row = 1; row <= kLevels; ++row) {
-      EXPECT_EQ(Cell(EntryCell(row)), QString::fromUtf8(rows[row - 1][0])) << "row " << row;
-      EXPECT_EQ(Cell(LotCell(row)), QString::fromUtf8(rows[row - 1][1])) << "row " << row;
-      EXPECT_EQ(Cell(ProfitCell(row)), QString::fromUtf8(rows[row - 1][2])) << "row " << row;
+      const test::LadderRow& texts = table[std::size_t(row - 1)];
+      EXPECT_EQ(Cell(EntryCell(row)), QString::fromUtf8(texts.entry)) << "row " << row;
+      EXPECT_EQ(Cell(LotCell(row)), QString::fromUtf8(texts.lot)) << "row " << row;
+      EXPECT_EQ(Cell(ProfitCell(row)), QString::fromUtf8(texts.profit)) << "row " << row;
     }
   }
 
@@ -118,26 +99,15 @@ class WindowCommandTest : public testing::Test {
 constexpr Inputs kBuyDefaults{"1,30000", "0,01", "Buy", "50"};
 constexpr Inputs kSellDefaults{"1,30000", "0,01", "Sell", "50"};
 
-constexpr const char* kBuyTable[kLevels][3] = {
-    {"1,30000", "0,01", "1,30050"}, {"1,29850", "0,02", "1,29950"}, {"1,29638", "0,04", "1,29800"},
-    {"1,29352", "0,08", "1,29588"}, {"1,28983", "0,16", "1,29302"}, {"1,28527", "0,32", "1,28933"},
-    {"1,27978", "0,64", "1,28477"}, {"1,27332", "1,28", "1,27928"},
-};
-constexpr const char* kSellTable[kLevels][3] = {
-    {"1,30000", "0,01", "1,29950"}, {"1,30150", "0,02", "1,30050"}, {"1,30363", "0,04", "1,30200"},
-    {"1,30648", "0,08", "1,30413"}, {"1,31017", "0,16", "1,30698"}, {"1,31473", "0,32", "1,31067"},
-    {"1,32022", "0,64", "1,31523"}, {"1,32668", "1,28", "1,32072"},
-};
-
 TEST_F(WindowCommandTest, BuyAndSellWithTheDefaultsFillAndRevealTheTable) {
   RunCommand(kBuyDefaults);
   EXPECT_TRUE(shown_.empty());
   EXPECT_TRUE(TableVisible());
-  ExpectTable(kBuyTable);
+  ExpectTable(test::kBuyLadder);
 
   RunCommand(kSellDefaults);
   EXPECT_TRUE(shown_.empty());
-  ExpectTable(kSellTable);
+  ExpectTable(test::kSellLadder);
 }
 
 struct FailureRow {
@@ -204,7 +174,7 @@ TEST_F(WindowCommandTest, AfterAnOverflowTheNextCommandComputesAsAFirstOne) {
   ASSERT_EQ(shown_.size(), 1u);
   RunCommand(kBuyDefaults);
   EXPECT_EQ(shown_.size(), 1u);
-  ExpectTable(kBuyTable);
+  ExpectTable(test::kBuyLadder);
   EXPECT_TRUE(TableVisible());
 }
 

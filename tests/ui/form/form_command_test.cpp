@@ -4,45 +4,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <array>
 
 #include "Unit1.h"
 #include "form_test_support.h"
 #include "luntram/errors.h"
+#include "worked_ladders.h"
 
 namespace {
-
-using Row = std::array<const char*, 3>;  // entry price, lot size, profit price
-using Table = std::array<Row, 8>;
-
-const Table kBuy = {{{"1,30000", "0,01", "1,30050"},
-                     {"1,29850", "0,02", "1,29950"},
-                     {"1,29638", "0,04", "1,29800"},
-                     {"1,29352", "0,08", "1,29588"},
-                     {"1,28983", "0,16", "1,29302"},
-                     {"1,28527", "0,32", "1,28933"},
-                     {"1,27978", "0,64", "1,28477"},
-                     {"1,27332", "1,28", "1,27928"}}};
-
-const Table kSell = {{{"1,30000", "0,01", "1,29950"},
-                      {"1,30150", "0,02", "1,30050"},
-                      {"1,30363", "0,04", "1,30200"},
-                      {"1,30648", "0,08", "1,30413"},
-                      {"1,31017", "0,16", "1,30698"},
-                      {"1,31473", "0,32", "1,31067"},
-                      {"1,32022", "0,64", "1,31523"},
-                      {"1,32668", "1,28", "1,32072"}}};
 
 // Cell captions by panel number, 13..36.
 using Cells = QMap<int, QString>;
 
-Cells CellsOf(const Table& table) {
+Cells CellsOf(const luntram::test::LadderTable& table) {
   Cells cells;
   for (int row = 1; row <= luntram::kLevels; ++row) {
-    const Row& texts = table[std::size_t(row - 1)];
-    cells[luntram::EntryCell(row)] = QString::fromUtf8(texts[0]);
-    cells[luntram::LotCell(row)] = QString::fromUtf8(texts[1]);
-    cells[luntram::ProfitCell(row)] = QString::fromUtf8(texts[2]);
+    const luntram::test::LadderRow& texts = table[std::size_t(row - 1)];
+    cells[luntram::EntryCell(row)] = QString::fromUtf8(texts.entry);
+    cells[luntram::LotCell(row)] = QString::fromUtf8(texts.lot);
+    cells[luntram::ProfitCell(row)] = QString::fromUtf8(texts.profit);
   }
   return cells;
 }
@@ -80,8 +59,8 @@ class FormCommandTest : public QObject {
   void defaultsGiveTheWorkedTable_data() {
     QTest::addColumn<QString>("direction");
     QTest::addColumn<Cells>("cells");
-    QTest::newRow("Buy") << "Buy" << CellsOf(kBuy);
-    QTest::newRow("Sell") << "Sell" << CellsOf(kSell);
+    QTest::newRow("Buy") << "Buy" << CellsOf(luntram::test::kBuyLadder);
+    QTest::newRow("Sell") << "Sell" << CellsOf(luntram::test::kSellLadder);
   }
   void defaultsGiveTheWorkedTable() {
     QFETCH(QString, direction);
@@ -132,7 +111,7 @@ class FormCommandTest : public QObject {
     const Failure failure = Describe(recorder.failures.front());
     QCOMPARE(failure.cls, cls);
     QCOMPARE(failure.message, message);
-    const Cells buy = CellsOf(kBuy);
+    const Cells buy = CellsOf(luntram::test::kBuyLadder);
     const Cells now = Captions();
     for (int panel : buy.keys()) {
       if (!written.contains(panel)) {
