@@ -37,6 +37,8 @@ class DigitAccumulator {
     large_ = large_ + static_cast<Extended>(digit);
   }
   Extended Value() const noexcept { return wide_ ? large_ : static_cast<Extended>(small_); }
+  // Only the rounded steps beyond 2^64 can overflow, and an infinity stays.
+  bool Overflowed() const noexcept { return wide_ && std::isinf(large_); }
 
  private:
   std::uint64_t small_ = 0;
@@ -96,11 +98,12 @@ Extended ParseExtended(std::string_view text, Separator decimal) {
   // An overflow turns the value into an infinity that no later step of the
   // accumulation or of an upward scaling turns back, so testing the two
   // results finds every overflow; a downward scaling past the table's range
-  // gives zero whatever it is given, hence the first test.
-  const Extended accumulated = digits.Value();
-  if (std::isinf(accumulated)) Reject(text);
-  Extended value = detail::ScaleByPow10(accumulated, exponent - fraction_digits);
-  if (std::isinf(value)) Reject(text);
+  // gives zero whatever it is given, hence the first test. A downward
+  // scaling cannot overflow.
+  if (digits.Overflowed()) Reject(text);
+  const long scale = exponent - fraction_digits;
+  const Extended value = detail::ScaleByPow10(digits.Value(), scale);
+  if (scale > 0 && std::isinf(value)) Reject(text);
   return negative ? -value : value;
 }
 
