@@ -8,7 +8,7 @@ namespace {
 
 enum class Kind { Input, Separator, Form, Help, Version };
 
-struct OptionSpec {
+struct OptionRule {
   std::string_view name;
   Kind kind;
   std::string InputTexts::*input = nullptr;
@@ -17,27 +17,27 @@ struct OptionSpec {
 };
 
 constexpr std::array kOptions{
-    OptionSpec{"--entry", Kind::Input, &InputTexts::entry},
-    OptionSpec{"--lot", Kind::Input, &InputTexts::lot},
-    OptionSpec{"--direction", Kind::Input, &InputTexts::direction},
-    OptionSpec{"--pips", Kind::Input, &InputTexts::pips},
-    OptionSpec{"--decimal-separator", Kind::Separator, nullptr, &RunRequest::decimal_separator},
-    OptionSpec{"--thousand-separator", Kind::Separator, nullptr, &RunRequest::thousand_separator},
-    OptionSpec{"--tsv", Kind::Form, nullptr, nullptr, OutputForm::Tsv},
-    OptionSpec{"--json", Kind::Form, nullptr, nullptr, OutputForm::Json},
-    OptionSpec{"--trace", Kind::Form, nullptr, nullptr, OutputForm::Trace},
-    OptionSpec{"--help", Kind::Help},
-    OptionSpec{"--version", Kind::Version},
+    OptionRule{"--entry", Kind::Input, &InputTexts::entry},
+    OptionRule{"--lot", Kind::Input, &InputTexts::lot},
+    OptionRule{"--direction", Kind::Input, &InputTexts::direction},
+    OptionRule{"--pips", Kind::Input, &InputTexts::pips},
+    OptionRule{"--decimal-separator", Kind::Separator, nullptr, &RunRequest::decimal_separator},
+    OptionRule{"--thousand-separator", Kind::Separator, nullptr, &RunRequest::thousand_separator},
+    OptionRule{"--tsv", Kind::Form, nullptr, nullptr, OutputForm::Tsv},
+    OptionRule{"--json", Kind::Form, nullptr, nullptr, OutputForm::Json},
+    OptionRule{"--trace", Kind::Form, nullptr, nullptr, OutputForm::Trace},
+    OptionRule{"--help", Kind::Help},
+    OptionRule{"--version", Kind::Version},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
+const OptionRule* FindOption(std::string_view name) {
   const auto* found = std::find_if(kOptions.begin(), kOptions.end(),
-                                   [&](const OptionSpec& spec) { return spec.name == name; });
+                                   [&](const OptionRule& rule) { return rule.name == name; });
   return found == kOptions.end() ? nullptr : found;
 }
 
-bool TakesValue(const OptionSpec& spec) {
-  return spec.kind == Kind::Input || spec.kind == Kind::Separator;
+bool TakesValue(const OptionRule& rule) {
+  return rule.kind == Kind::Input || rule.kind == Kind::Separator;
 }
 
 std::string Quoted(std::string_view text) {
@@ -52,17 +52,17 @@ std::string Quoted(std::string_view text) {
 }
 
 // An error reason, or nothing when the value is taken.
-std::optional<std::string> ApplyValue(RunRequest& request, const OptionSpec& spec,
+std::optional<std::string> ApplyValue(RunRequest& request, const OptionRule& rule,
                                       std::string_view value) {
-  if (spec.kind == Kind::Input) {
-    request.inputs.*spec.input = value;
+  if (rule.kind == Kind::Input) {
+    request.inputs.*rule.input = value;
     return std::nullopt;
   }
   const std::optional<Separator> separator = Separator::FromUtf8(value);
   if (!separator)
-    return "option " + std::string(spec.name) +
+    return "option " + std::string(rule.name) +
            " takes one UTF-8 character or an empty text, not " + Quoted(value);
-  request.*spec.separator = *separator;
+  request.*rule.separator = *separator;
   return std::nullopt;
 }
 
@@ -70,17 +70,17 @@ std::optional<std::string> ApplyValue(RunRequest& request, const OptionSpec& spe
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
   RunRequest request;
-  const OptionSpec* form_option = nullptr;
+  const OptionRule* form_option = nullptr;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg.size() < 2 || arg.front() != '-')
       return UsageError{"unexpected argument " + Quoted(arg)};
     const std::size_t equals = arg.find('=');
-    const OptionSpec* spec = FindOption(arg.substr(0, equals));
-    if (spec == nullptr) return UsageError{"unknown option " + Quoted(arg.substr(0, equals))};
-    const std::string name(spec->name);
+    const OptionRule* rule = FindOption(arg.substr(0, equals));
+    if (rule == nullptr) return UsageError{"unknown option " + Quoted(arg.substr(0, equals))};
+    const std::string name(rule->name);
 
-    if (TakesValue(*spec)) {
+    if (TakesValue(*rule)) {
       std::string_view value;
       if (equals != std::string_view::npos)
         value = arg.substr(equals + 1);
@@ -88,16 +88,16 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         value = args[++i];  // whatever it looks like, even "-1e3" or "--tsv"
       else
         return UsageError{"option " + name + " needs a value"};
-      if (auto reason = ApplyValue(request, *spec, value)) return UsageError{std::move(*reason)};
+      if (auto reason = ApplyValue(request, *rule, value)) return UsageError{std::move(*reason)};
       continue;
     }
     if (equals != std::string_view::npos) return UsageError{"option " + name + " takes no value"};
-    if (spec->kind == Kind::Help) return HelpRequest{};
-    if (spec->kind == Kind::Version) return VersionRequest{};
-    if (form_option != nullptr && form_option->form != spec->form)
+    if (rule->kind == Kind::Help) return HelpRequest{};
+    if (rule->kind == Kind::Version) return VersionRequest{};
+    if (form_option != nullptr && form_option->form != rule->form)
       return UsageError{std::string(form_option->name) + " and " + name + " cannot be combined"};
-    form_option = spec;
-    request.form = spec->form;
+    form_option = rule;
+    request.form = rule->form;
   }
   return request;
 }
