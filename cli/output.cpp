@@ -4,49 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "luntram/utf8.h"
+
 namespace luntram::cli {
 namespace {
-
-constexpr char32_t kReplacementCharacter = 0xFFFD;
-
-struct Utf8Step {
-  char32_t code;       // kReplacementCharacter for an ill-formed sequence
-  std::size_t length;  // bytes taken, at least 1
-};
-
-// The character at the start of a non-empty `text`. An ill-formed sequence
-// takes its maximal well-formed prefix (at least one byte), so that each one
-// stands for one replacement character.
-Utf8Step DecodeUtf8(std::string_view text) noexcept {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  // The second byte's range excludes overlong forms, surrogates and codes
-  // above U+10FFFF; later continuation bytes take the full range.
-  unsigned low = 0x80;
-  unsigned high = 0xBF;
-  std::size_t length;
-  char32_t code;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return {kReplacementCharacter, 1};
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= text.size() || byte(i) < low || byte(i) > high) return {kReplacementCharacter, i};
-    code = (code << 6) | (byte(i) & 0x3F);
-    low = 0x80, high = 0xBF;
-  }
-  return {code, length};
-}
 
 // Terminal columns: one per character, one per ill-formed sequence.
 std::size_t DisplayWidth(std::string_view text) noexcept {
@@ -121,8 +82,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
   out += '"';
   while (!text.empty()) {
-    const Utf8Step step = DecodeUtf8(text);
-    if (step.code == kReplacementCharacter) {
+    const Utf8Char step = DecodeUtf8(text);
+    if (!step.well_formed) {
       out += "\xEF\xBF\xBD";  // also for an ill-formed sequence
     } else if (const char escape = ShortEscape(step.code); escape != '\0') {
       out += '\\';

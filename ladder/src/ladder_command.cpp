@@ -26,16 +26,12 @@ Extended Against(Direction direction, Extended price, Extended distance) {
   return direction == Direction::Buy ? Sub(price, distance) : Add(price, distance);
 }
 
-// Cells are written from a stack buffer: the window copies what it keeps.
-void SetPrice(LadderWindow& window, int panel, Extended value) {
-  char text[kFormattedCapacity];
-  const char* end = FormatPriceTo(text, value, CurrentNumberFormat());
-  window.SetCaption(panel, std::string_view(text, std::size_t(end - text)));
-}
+using FormatTo = char* (*)(char*, Extended, const NumberFormat&) noexcept;
 
-void SetLot(LadderWindow& window, int panel, Extended value) {
+// Cells are written from a stack buffer: the window copies what it keeps.
+void SetCell(LadderWindow& window, int panel, FormatTo format_to, Extended value) {
   char text[kFormattedCapacity];
-  const char* end = FormatLotTo(text, value, CurrentNumberFormat());
+  const char* end = format_to(text, value, CurrentNumberFormat());
   window.SetCaption(panel, std::string_view(text, std::size_t(end - text)));
 }
 
@@ -48,16 +44,16 @@ void RunLadder(LadderWindow& window, Direction direction) {
   s.ProfitDistance = Div(ParseExtended(window.ReadText(Input::ComboBox3)), kPipsPerPriceUnit);
 
   s.ProfitPrice[0] = Toward(direction, s.EntryPrice[0], s.ProfitDistance);
-  SetPrice(window, ProfitCell(1), s.ProfitPrice[0]);
+  SetCell(window, ProfitCell(1), FormatPriceTo, s.ProfitPrice[0]);
 
   Extended lot_sum = s.LotSize[0];
   for (int row = 2; row <= kLevels; ++row) {
     const auto k = std::size_t(row - 1);
     s.ProfitPrice[k] = Against(direction, s.EntryPrice[k - 1], LevelStep);
-    SetPrice(window, ProfitCell(row), s.ProfitPrice[k]);
+    SetCell(window, ProfitCell(row), FormatPriceTo, s.ProfitPrice[k]);
 
     s.LotSize[k] = Mul(s.LotSize[k - 1], kLotFactor);
-    SetLot(window, LotCell(row), s.LotSize[k]);
+    SetCell(window, LotCell(row), FormatLotTo, s.LotSize[k]);
 
     // The basket's lot-weighted mean entry lies ProfitDistance short of the
     // profit price: solve for the new entry, subtracting each earlier
@@ -66,7 +62,7 @@ void RunLadder(LadderWindow& window, Direction direction) {
     Extended rest = Mul(lot_sum, Against(direction, s.ProfitPrice[k], s.ProfitDistance));
     for (std::size_t j = 0; j < k; ++j) rest = Sub(rest, Mul(s.EntryPrice[j], s.LotSize[j]));
     s.EntryPrice[k] = Div(rest, s.LotSize[k]);
-    SetPrice(window, EntryCell(row), s.EntryPrice[k]);
+    SetCell(window, EntryCell(row), FormatPriceTo, s.EntryPrice[k]);
   }
 }
 

@@ -8,38 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "luntram/utf8.h"
+
 namespace luntram {
 namespace {
 
 NumberFormat g_number_format = DefaultNumberFormat();
-
-// Length of the well-formed UTF-8 character that starts `text`, or 0.
-std::size_t Utf8CharLength(std::string_view text) noexcept {
-  if (text.empty()) return 0;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned lead = byte(0);
-  std::size_t length;
-  char32_t code;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF) return 0;
-  return length;
-}
 
 // The locale entry in UTF-8; entries of locales in other character sets are
 // converted, and an entry that cannot be converted gives nothing.
@@ -87,7 +61,8 @@ const char* EnvironmentNumericLocale() noexcept {
 std::optional<Separator> Separator::FromUtf8(std::string_view text) noexcept {
   Separator separator;
   if (text.empty()) return separator;
-  if (Utf8CharLength(text) != text.size()) return std::nullopt;
+  const Utf8Char first = DecodeUtf8(text);
+  if (!first.well_formed || first.length != text.size()) return std::nullopt;
   std::memcpy(separator.bytes_.data(), text.data(), text.size());
   separator.size_ = static_cast<std::uint8_t>(text.size());
   return separator;

@@ -24,16 +24,11 @@ namespace x87 {
 // Control word: all six faults masked (0x3F), reserved bit 6 (0x40),
 // precision control 64-bit significand (0x300), rounding to nearest (0).
 inline constexpr std::uint16_t kControlWord = 0x037F;
-inline constexpr std::uint16_t kPrecisionMask = 0x0300;
-inline constexpr std::uint16_t kRoundingMask = 0x0C00;
 
-// Status word exception flags.
+// Status word flags of the three faults that raise.
 inline constexpr std::uint16_t kInvalid = 0x0001;
-inline constexpr std::uint16_t kDenormal = 0x0002;
 inline constexpr std::uint16_t kZeroDivide = 0x0004;
 inline constexpr std::uint16_t kOverflow = 0x0008;
-inline constexpr std::uint16_t kUnderflow = 0x0010;
-inline constexpr std::uint16_t kInexact = 0x0020;
 inline constexpr std::uint16_t kRaising = kInvalid | kZeroDivide | kOverflow;
 
 std::uint16_t ReadControlWord() noexcept;
