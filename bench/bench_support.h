@@ -35,7 +35,7 @@ class StoreWindow final : public LadderWindow {
  public:
   StoreWindow(std::string entry, std::string lot, std::string direction, std::string pips);
 
-  std::string ReadText(Input input) override;
+  std::string_view ReadText(Input input) override;
   void SetCaption(int panel, std::string_view text) override;
   void ShowPanel(int panel) override;
 

@@ -21,10 +21,12 @@ constexpr std::size_t kPrintBuffer = 64;
 // Cells that the ladder writes: 24, of which the two row-1 texts are copies.
 constexpr std::int64_t kCellsPerCommand = 24;
 
-long double ReadNumber(const std::string& text, locale_t locale) {
+// StoreWindow's views end at the NUL of its own strings, which strtold_l
+// needs.
+long double ReadNumber(std::string_view text, locale_t locale) {
   char* end = nullptr;
-  const long double value = strtold_l(text.c_str(), &end, locale);
-  if (end != text.c_str() + text.size()) throw std::invalid_argument(text);
+  const long double value = strtold_l(text.data(), &end, locale);
+  if (end != text.data() + text.size()) throw std::invalid_argument(std::string(text));
   return value;
 }
 

@@ -4,7 +4,7 @@
 
 namespace luntram::cli {
 
-std::string RecordingWindow::ReadText(Input input) {
+std::string_view RecordingWindow::ReadText(Input input) {
   events_.push_back({WindowEvent::Kind::Read, input, 0, {}});
   switch (input) {
     case Input::Edit1:

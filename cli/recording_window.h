@@ -24,7 +24,7 @@ class RecordingWindow final : public LadderWindow {
  public:
   explicit RecordingWindow(InputTexts inputs) : inputs_(std::move(inputs)) {}
 
-  std::string ReadText(Input input) override;
+  std::string_view ReadText(Input input) override;
   void SetCaption(int panel, std::string_view text) override;
   void ShowPanel(int panel) override;
 

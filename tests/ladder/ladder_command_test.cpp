@@ -59,7 +59,7 @@ class RecordingWindow : public LadderWindow {
 
   RecordingWindow() { captions.fill(std::string(kOldCaption)); }
 
-  std::string ReadText(Input input) override {
+  std::string_view ReadText(Input input) override {
     calls_.push_back(Read(input));
     switch (input) {
       case Input::Edit1:

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QComboBox>
+#include <QStringEncoder>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWindow>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -61,7 +63,16 @@ class FormLadderWindow final : public luntram::LadderWindow {
  public:
   explicit FormLadderWindow(const TForm1& form) : form_(form) {}
 
-  std::string ReadText(luntram::Input input) override { return InputText(input).toStdString(); }
+  std::string_view ReadText(luntram::Input input) override {
+    // The buffer keeps its capacity, so after the first command reading
+    // allocates nothing.
+    const QString text = InputText(input);
+    std::string& buffer = buffers_[std::size_t(input)];
+    buffer.resize(std::size_t(encoder_.requiredSpace(text.size())));
+    char* const end = encoder_.appendToBuffer(buffer.data(), text);
+    buffer.resize(std::size_t(end - buffer.data()));
+    return buffer;
+  }
 
   void SetCaption(int panel, std::string_view text) override {
     form_.Panel(panel)->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
@@ -85,6 +96,8 @@ class FormLadderWindow final : public luntram::LadderWindow {
   }
 
   const TForm1& form_;
+  QStringEncoder encoder_{QStringEncoder::Utf8};
+  std::array<std::string, 4> buffers_;
 };
 
 }  // namespace

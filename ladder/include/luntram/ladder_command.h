@@ -27,7 +27,9 @@ constexpr int ProfitCell(int row) noexcept { return row == 1 ? 15 : 28 + row; }
 class LadderWindow {
  public:
   virtual ~LadderWindow() = default;
-  virtual std::string ReadText(Input input) = 0;
+  // The input's whole text in UTF-8, held by the front end: the view stays
+  // valid until the next call on the window, so reading costs no copy.
+  virtual std::string_view ReadText(Input input) = 0;
   // panel in 13..36
   virtual void SetCaption(int panel, std::string_view text) = 0;
   // panel in 1..36
