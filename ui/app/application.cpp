@@ -55,8 +55,8 @@ void PresentMessageBox(const BoxContent& box) {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
-      program_path_(ProgramFilePath(argc > 0 ? argv[0] : nullptr)),
-      title_(ApplicationTitle(program_path_)),
+      program_file_name_(FileNameOf(ProgramFilePath(argc > 0 ? argv[0] : nullptr))),
+      title_(ApplicationTitle(program_file_name_)),
       presenter_(PresentMessageBox) {
   InitLuntramResources();
   // On X11 the application name is the class of WM_CLASS, by which taskbars
@@ -110,7 +110,7 @@ BoxPresenter TApplication::SetBoxPresenter(BoxPresenter presenter) {
 }
 
 BoxContent TApplication::StartupFailureBox(const FailureDescription& failure) const {
-  const std::string text = StartupFailureText(failure, FileNameOf(program_path_).toStdString());
+  const std::string text = StartupFailureText(failure, program_file_name_.toStdString());
   return {QString::fromUtf8(kStartupFailureTitle.data(),
                             static_cast<qsizetype>(kStartupFailureTitle.size())),
           QString::fromStdString(text)};

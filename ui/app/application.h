@@ -43,7 +43,6 @@ class TApplication : public QApplication {
 
   // The title of the taskbar entry and of every error box.
   const QString& Title() const noexcept { return title_; }
-  const QString& ProgramPath() const noexcept { return program_path_; }
 
   // Creates a form, hidden, owned by the application until it ends; the
   // first form created is the main form. `reference` points to it from then
@@ -83,7 +82,8 @@ class TApplication : public QApplication {
   BoxContent StartupFailureBox(const FailureDescription& failure) const;
   void ShowModalBox(const BoxContent& box);
 
-  QString program_path_;
+  // The program file's name, for the start-up failure text.
+  QString program_file_name_;
   QString title_;
   BoxPresenter presenter_;
   FailureSink previous_sink_;
