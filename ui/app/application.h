@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <QTranslator>
 #include <QWidget>
+#include <array>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,18 +29,53 @@ struct BoxContent {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::Critical;
+  // The window the box belongs to (a transient child of it, kept with it),
+  // or none: then the box stands alone, as at start-up.
+  QWidget* owner = nullptr;
 };
 
 // Shows a box and returns when the user has dismissed it.
 using BoxPresenter = std::function<void(const BoxContent&)>;
 
-// The presenter of the program: an application-modal QMessageBox.
-void PresentMessageBox(const BoxContent& box);
-
-class TApplication : public QApplication {
+// The presenter of the program: a modal QMessageBox in a fixed dialog frame
+// with a close button only, its title exactly the box's title (empty
+// included), its icon one image made once for the run.
+class MessageBoxPresenter {
  public:
-  // `argc` must outlive the object (QApplication keeps a reference).
-  TApplication(int& argc, char** argv);
+  void operator()(const BoxContent& box);
+
+ private:
+  std::shared_ptr<std::array<QPixmap, 5>> icons_ = std::make_shared<std::array<QPixmap, 5>>();
+};
+
+// Whether the first of the user's interface languages (as
+// QLocale::uiLanguages gives them) is Russian.
+bool IsRussianUi(const QStringList& ui_languages);
+
+// Qt's own Russian texts (context menus, standard buttons), built into the
+// program; null if they cannot be loaded.
+std::unique_ptr<QTranslator> LoadQtRussianTranslation();
+
+namespace detail {
+
+// The arguments that Qt sees: the program's name alone. The program takes no
+// arguments, so Qt's own options (-reverse, -qwindowtitle, -style, ...)
+// change nothing. A base class, so that it exists before QApplication.
+class QtArguments {
+ protected:
+  explicit QtArguments(const char* program) : name_(program != nullptr ? program : "") {}
+
+  int argc_ = 1;
+  std::string name_;
+  std::array<char*, 2> argv_{name_.data(), nullptr};
+};
+
+}  // namespace detail
+
+class TApplication : private detail::QtArguments, public QApplication {
+ public:
+  // Only argv[0] is used.
+  TApplication(int argc, char** argv);
   ~TApplication() override;
 
   TApplication(const TApplication&) = delete;
@@ -80,13 +120,14 @@ class TApplication : public QApplication {
 
   void AdoptForm(std::unique_ptr<QWidget> form, std::function<void()> forget);
   BoxContent StartupFailureBox(const FailureDescription& failure) const;
-  void ShowModalBox(const BoxContent& box);
+  void ShowModalBox(BoxContent box);
 
   // The program file's name, for the start-up failure text.
   QString program_file_name_;
   QString title_;
   BoxPresenter presenter_;
   FailureSink previous_sink_;
+  std::unique_ptr<QTranslator> qt_translation_;
   QWidget* main_form_ = nullptr;
   std::vector<OwnedForm> forms_;
 };
