@@ -11,6 +11,7 @@
 #include <QTranslator>
 #include <QWidget>
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -45,7 +46,10 @@ class MessageBoxPresenter {
   void operator()(const BoxContent& box);
 
  private:
-  std::shared_ptr<std::array<QPixmap, 5>> icons_ = std::make_shared<std::array<QPixmap, 5>>();
+  // One image per kind, NoIcon to Question; shared by the presenter's copies.
+  static constexpr std::size_t kIconKinds = QMessageBox::Question + 1;
+  using Icons = std::array<QPixmap, kIconKinds>;
+  std::shared_ptr<Icons> icons_ = std::make_shared<Icons>();
 };
 
 // Whether the first of the user's interface languages (as

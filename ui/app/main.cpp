@@ -66,10 +66,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
   constexpr QStringView kConnectFailure = u"could not connect to display";
   if (type != QtFatalMsg) {
     const QByteArray category(context.category != nullptr ? context.category : "");
-    if (category == "qt.qpa.xcb" && message.startsWith(kConnectFailure)) {
+    if (category == "qt.qpa.xcb" && message.startsWith(kConnectFailure))
       g_unopened_display = message.mid(kConnectFailure.size()).trimmed().toStdString();
-      return;
-    }
     g_held_messages.push_back({type, category, message});
     return;
   }

@@ -200,6 +200,11 @@ TEST(QtTranslation, LoadedForARussianUserInterfaceOnly) {
   EXPECT_EQ(translator->translate("QLineEdit", "Select All"), QStringLiteral("Выделить всё"));
 }
 
+TEST(QtTranslation, TheApplicationSpeaksRussianWhenTheInterfaceLanguageIsRussian) {
+  ASSERT_STREQ(std::getenv("LANGUAGE"), "ru");  // set by the test's environment
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+}
+
 // What one box of the program's own presenter looked like while it was open.
 struct OpenBox {
   QWidget* parent = nullptr;
