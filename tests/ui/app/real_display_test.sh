@@ -157,11 +157,16 @@ read -r _ functions decorations _ < <(sed 's/.*= //; s/,/ /g' <<<"$motif")
 [ $((functions & 0x1a)) -eq 0 ] && [ $((functions & 0x20)) -ne 0 ] ||
   fail "the box can be resized, minimised or maximised, or not closed: $motif"
 [ $((decorations & 0x64)) -eq 0 ] || fail "the box has resize, minimise or maximise handles: $motif"
-xdotool key --window "$box" Return 2>/dev/null
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --classname '^\.hidden$' 2>/dev/null | grep -qx "$box" || break
-  sleep 0.1
+# Return on the focused box presses OK; the box may still be settling, so
+# the key is given again until it has gone.
+box_open() { xdotool search --onlyvisible --classname '^\.hidden$' 2>/dev/null | grep -qx "$box"; }
+for _ in $(seq 20); do
+  box_open || break
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return 2>/dev/null
+  sleep 0.25
 done
+box_open && fail "the error box did not close on Return"
 python3 "$close_window" "$window" || fail "could not send the close request to .hidden"
 for _ in $(seq 100); do
   kill -0 "$program_pid" 2>/dev/null || break
