@@ -45,4 +45,5 @@ luntram_as_root() {
 }
 
 # What every build needs.
-LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
+LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation2
+  qt6-translations-l10n)

@@ -35,6 +35,24 @@ std::optional<std::string> MissingDisplayFor(std::string_view platform, bool has
   return std::nullopt;
 }
 
+// Runs of blanks and control characters (line breaks included) become one
+// space, so that the text is one line; none at either end.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  bool blank = false;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code <= 0x20 || code == 0x7F) {
+      blank = !line.empty();
+      continue;
+    }
+    if (blank) line += ' ';
+    blank = false;
+    line += c;
+  }
+  return line;
+}
+
 }  // namespace
 
 QString ApplicationTitle(QStringView program_path) {
@@ -88,6 +106,18 @@ std::string StartupFailureText(std::string_view class_name, std::string_view mod
 std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name) {
   return StartupFailureText(failure.class_name, module_name, kUnknownFailureAddress,
                             failure.message);
+}
+
+std::string PlatformFailureMessage(std::string_view fatal_message,
+                                   std::optional<std::string_view> unopened_display) {
+  if (unopened_display)
+    return "The display \"" + OneLine(*unopened_display) + "\" could not be opened";
+  // Qt's advice misleads: the program is whole; its platform failed to start.
+  constexpr std::string_view kAdvice = "Reinstalling the application may fix this problem.";
+  std::string message(fatal_message);
+  if (const std::size_t at = message.find(kAdvice); at != std::string::npos)
+    message.erase(at, kAdvice.size());
+  return OneLine(message);
 }
 
 std::optional<std::string> MissingDisplay(std::string_view platform, std::string_view display,

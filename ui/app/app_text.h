@@ -59,6 +59,13 @@ std::string StartupFailureText(std::string_view class_name, std::string_view mod
                                std::uint32_t address, std::string_view message);
 std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name);
 
+// The message of a start-up failure in Qt's platform start-up, on one line:
+// that the display could not be opened when Qt could not connect to
+// `unopened_display`, else Qt's fatal message without its advice to
+// reinstall the program, its line breaks made spaces.
+std::string PlatformFailureMessage(std::string_view fatal_message,
+                                   std::optional<std::string_view> unopened_display);
+
 // Why the window cannot be shown for want of a display, or nothing. The
 // arguments are QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (empty when
 // unset). Qt ends the process with abort() when its platform cannot start,

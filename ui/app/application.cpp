@@ -1,21 +1,39 @@
 #include "application.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QIcon>
+#include <QLocale>
 #include <QPointer>
+#include <QStyle>
+#include <cstddef>
 
 #include "app_text.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
+#include "x11_window.h"
 
 // The resources live in a static library: their registration must be
 // referenced, and from the global namespace.
-static void InitLuntramResources() { Q_INIT_RESOURCE(luntram); }
+static void InitLuntramResources() {
+  Q_INIT_RESOURCE(luntram);
+  Q_INIT_RESOURCE(embedded);
+}
 
 namespace luntram::ui {
 namespace {
 
 const QString kIconPath = QStringLiteral(":/luntram/MAINICON.ico");
+// The face of the window, built in so that its layout never depends on the
+// fonts of the machine.
+const QString kFontPath = QStringLiteral(":/luntram/fonts/LiberationSans-Regular.ttf");
+const QString kQtRussianPath = QStringLiteral(":/luntram/translations/qtbase_ru.qm");
+
+// A dialog frame with a title and a close button: nothing to minimise (a
+// minimised box would leave its owner disabled with no box in sight),
+// maximise or resize.
+constexpr Qt::WindowFlags kBoxFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
 // While a box is open every visible window of the program is disabled, so no
 // click can start a second command; afterwards the windows, the active window
@@ -45,20 +63,77 @@ class TaskWindowsDisabled {
   std::vector<QPointer<QWidget>> disabled_;
 };
 
+// The picture QMessageBox shows for `kind`, at the size the style gives it.
+QPixmap StandardBoxIcon(QMessageBox::Icon kind) {
+  QStyle::StandardPixmap picture;
+  switch (kind) {
+    case QMessageBox::Information:
+      picture = QStyle::SP_MessageBoxInformation;
+      break;
+    case QMessageBox::Warning:
+      picture = QStyle::SP_MessageBoxWarning;
+      break;
+    case QMessageBox::Critical:
+      picture = QStyle::SP_MessageBoxCritical;
+      break;
+    case QMessageBox::Question:
+      picture = QStyle::SP_MessageBoxQuestion;
+      break;
+    default:
+      return {};
+  }
+  QStyle* style = QApplication::style();
+  const int size = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+  return style->standardIcon(picture).pixmap(QSize(size, size), qApp->devicePixelRatio());
+}
+
 }  // namespace
 
-void PresentMessageBox(const BoxContent& box) {
-  QMessageBox message(box.icon, box.title, box.text, QMessageBox::Ok);
+void MessageBoxPresenter::operator()(const BoxContent& box) {
+  // QMessageBox makes the standard icon's images anew for every box; one
+  // image for the run keeps the memory of many boxes flat.
+  const auto kind = static_cast<std::size_t>(box.icon);
+  Q_ASSERT(kind < icons_->size());
+  QPixmap& icon = (*icons_)[kind];
+  if (icon.isNull()) icon = StandardBoxIcon(box.icon);
+
+  QMessageBox message(QMessageBox::NoIcon, box.title, box.text, QMessageBox::Ok, box.owner);
+  // QMessageBox's modality setter puts back its own frame with a system
+  // menu, so the frame comes after it.
   message.setWindowModality(Qt::ApplicationModal);
+  message.setWindowFlags(kBoxFrame);
+  if (!icon.isNull()) message.setIconPixmap(icon);
+  // Qt writes its own form of the title when it makes the native window
+  // (never empty); the exact one goes on top before the box is mapped.
+  SetX11WindowTitle(message, box.title);
+  SetX11FixedDialogFrame(message);
   message.exec();
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
-      program_path_(ProgramFilePath(argc > 0 ? argv[0] : nullptr)),
-      title_(ApplicationTitle(program_path_)),
-      presenter_(PresentMessageBox) {
+bool IsRussianUi(const QStringList& ui_languages) {
+  return !ui_languages.isEmpty() && QLocale(ui_languages.first()).language() == QLocale::Russian;
+}
+
+std::unique_ptr<QTranslator> LoadQtRussianTranslation() {
   InitLuntramResources();
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(kQtRussianPath)) return nullptr;
+  return translator;
+}
+
+TApplication::TApplication(int argc, char** argv)
+    : QtArguments(argc > 0 ? argv[0] : nullptr),
+      QApplication(argc_, argv_.data()),
+      program_file_name_(FileNameOf(ProgramFilePath(argc > 0 ? argv[0] : nullptr))),
+      title_(ApplicationTitle(program_file_name_)),
+      presenter_(MessageBoxPresenter()) {
+  InitLuntramResources();
+  if (QFontDatabase::addApplicationFont(kFontPath) < 0)
+    throw EPlatformError("The built-in font could not be loaded");
+  if (IsRussianUi(QLocale::system().uiLanguages())) {
+    qt_translation_ = LoadQtRussianTranslation();
+    if (qt_translation_) installTranslator(qt_translation_.get());
+  }
   // On X11 the application name is the class of WM_CLASS, by which taskbars
   // name and group the program's windows. The display name is left unset:
   // Qt would append it to every window title.
@@ -80,6 +155,7 @@ void TApplication::AdoptForm(std::unique_ptr<QWidget> form, std::function<void()
   // The title bar keeps the form's caption; the icon name is what taskbars
   // and icon boxes show for the window.
   form->setWindowIconText(title_);
+  SetX11IconName(*form, title_);
   form->installEventFilter(this);
   if (main_form_ == nullptr) main_form_ = form.get();
   forms_.push_back({std::move(form), std::move(forget)});
@@ -110,14 +186,16 @@ BoxPresenter TApplication::SetBoxPresenter(BoxPresenter presenter) {
 }
 
 BoxContent TApplication::StartupFailureBox(const FailureDescription& failure) const {
-  const std::string text = StartupFailureText(failure, FileNameOf(program_path_).toStdString());
+  const std::string text = StartupFailureText(failure, program_file_name_.toStdString());
   return {QString::fromUtf8(kStartupFailureTitle.data(),
                             static_cast<qsizetype>(kStartupFailureTitle.size())),
           QString::fromStdString(text)};
 }
 
-void TApplication::ShowModalBox(const BoxContent& box) {
+void TApplication::ShowModalBox(BoxContent box) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  // The box belongs to the program's window while that is on the screen.
+  if (main_form_ != nullptr && main_form_->isVisible()) box.owner = main_form_;
   const TaskWindowsDisabled disabled;
   presenter_(box);
 }
@@ -132,6 +210,9 @@ bool TApplication::event(QEvent* event) {
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::LocaleChange) LoadRegionalSeparators();
+  // A form's native window is made when it is first shown.
+  if (event->type() == QEvent::WinIdChange && watched->isWidgetType())
+    SetX11IconName(*static_cast<QWidget*>(watched), title_);
   return QApplication::eventFilter(watched, event);
 }
 

@@ -5,11 +5,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
+#include <QTranslator>
 #include <QWidget>
+#include <array>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,18 +30,56 @@ struct BoxContent {
   QString title;
   QString text;
   QMessageBox::Icon icon = QMessageBox::Critical;
+  // The window the box belongs to (a transient child of it, kept with it),
+  // or none: then the box stands alone, as at start-up.
+  QWidget* owner = nullptr;
 };
 
 // Shows a box and returns when the user has dismissed it.
 using BoxPresenter = std::function<void(const BoxContent&)>;
 
-// The presenter of the program: an application-modal QMessageBox.
-void PresentMessageBox(const BoxContent& box);
-
-class TApplication : public QApplication {
+// The presenter of the program: a modal QMessageBox in a fixed dialog frame
+// with a close button only, its title exactly the box's title (empty
+// included), its icon one image made once for the run.
+class MessageBoxPresenter {
  public:
-  // `argc` must outlive the object (QApplication keeps a reference).
-  TApplication(int& argc, char** argv);
+  void operator()(const BoxContent& box);
+
+ private:
+  // One image per kind, NoIcon to Question; shared by the presenter's copies.
+  static constexpr std::size_t kIconKinds = QMessageBox::Question + 1;
+  using Icons = std::array<QPixmap, kIconKinds>;
+  std::shared_ptr<Icons> icons_ = std::make_shared<Icons>();
+};
+
+// Whether the first of the user's interface languages (as
+// QLocale::uiLanguages gives them) is Russian.
+bool IsRussianUi(const QStringList& ui_languages);
+
+// Qt's own Russian texts (context menus, standard buttons), built into the
+// program; null if they cannot be loaded.
+std::unique_ptr<QTranslator> LoadQtRussianTranslation();
+
+namespace detail {
+
+// The arguments that Qt sees: the program's name alone. The program takes no
+// arguments, so Qt's own options (-reverse, -qwindowtitle, -style, ...)
+// change nothing. A base class, so that it exists before QApplication.
+class QtArguments {
+ protected:
+  explicit QtArguments(const char* program) : name_(program != nullptr ? program : "") {}
+
+  int argc_ = 1;
+  std::string name_;
+  std::array<char*, 2> argv_{name_.data(), nullptr};
+};
+
+}  // namespace detail
+
+class TApplication : private detail::QtArguments, public QApplication {
+ public:
+  // Only argv[0] is used.
+  TApplication(int argc, char** argv);
   ~TApplication() override;
 
   TApplication(const TApplication&) = delete;
@@ -43,7 +87,6 @@ class TApplication : public QApplication {
 
   // The title of the taskbar entry and of every error box.
   const QString& Title() const noexcept { return title_; }
-  const QString& ProgramPath() const noexcept { return program_path_; }
 
   // Creates a form, hidden, owned by the application until it ends; the
   // first form created is the main form. `reference` points to it from then
@@ -81,12 +124,14 @@ class TApplication : public QApplication {
 
   void AdoptForm(std::unique_ptr<QWidget> form, std::function<void()> forget);
   BoxContent StartupFailureBox(const FailureDescription& failure) const;
-  void ShowModalBox(const BoxContent& box);
+  void ShowModalBox(BoxContent box);
 
-  QString program_path_;
+  // The program file's name, for the start-up failure text.
+  QString program_file_name_;
   QString title_;
   BoxPresenter presenter_;
   FailureSink previous_sink_;
+  std::unique_ptr<QTranslator> qt_translation_;
   QWidget* main_form_ = nullptr;
   std::vector<OwnedForm> forms_;
 };

@@ -1,10 +1,15 @@
 // The window program: start-up, the message loop until the window is closed,
 // and the start-up failure box.
+#include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Unit1.h"
 #include "app_text.h"
@@ -20,6 +25,25 @@ constexpr int kStartupFailureExitCode = 1;
 
 std::string g_module_name;
 QtMessageHandler g_default_message_handler = nullptr;
+
+// Qt's messages while the application object is being made, held back: if
+// the platform cannot start, the start-up failure text alone says why.
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> g_held_messages;
+// The display that Qt's X11 plugin could not connect to, if it said so.
+std::optional<std::string> g_unopened_display;
+
+void ReleaseHeldMessages() {
+  for (const HeldMessage& held : g_held_messages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+    g_default_message_handler(held.type, context, held.text);
+  }
+  g_held_messages.clear();
+}
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -39,25 +63,47 @@ void WriteStartupFailure(std::exception_ptr failure) {
 // the application object is being made such a message is a start-up failure.
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
+  constexpr QStringView kConnectFailure = u"could not connect to display";
   if (type != QtFatalMsg) {
-    g_default_message_handler(type, context, message);
+    const QByteArray category(context.category != nullptr ? context.category : "");
+    if (category == "qt.qpa.xcb" && message.startsWith(kConnectFailure))
+      g_unopened_display = message.mid(kConnectFailure.size()).trimmed().toStdString();
+    g_held_messages.push_back({type, category, message});
     return;
   }
-  // Qt's text ends in a line break; trimmed, it ends in its own period.
-  WriteStartupFailure(
-      std::make_exception_ptr(luntram::ui::EPlatformError(message.trimmed().toStdString())));
+  // When the display could not be opened, Qt's messages about its platform
+  // plugin only follow from that: the text below says it all.
+  if (g_unopened_display) g_held_messages.clear();
+  ReleaseHeldMessages();
+  WriteStartupFailure(std::make_exception_ptr(luntram::ui::EPlatformError(
+      luntram::ui::PlatformFailureMessage(message.toStdString(), g_unopened_display))));
   std::_Exit(kStartupFailureExitCode);
 }
 
-int RunProgram(int& argc, char** argv) {
-  g_default_message_handler = qInstallMessageHandler(StartupMessageHandler);
-  TApplication application(argc, argv);
-  qInstallMessageHandler(g_default_message_handler);
+// While the application object is being made.
+class StartupMessages {
+ public:
+  StartupMessages() { g_default_message_handler = qInstallMessageHandler(StartupMessageHandler); }
+  ~StartupMessages() {
+    qInstallMessageHandler(g_default_message_handler);
+    ReleaseHeldMessages();
+  }
+  StartupMessages(const StartupMessages&) = delete;
+  StartupMessages& operator=(const StartupMessages&) = delete;
+};
+
+std::unique_ptr<TApplication> MakeApplication(int argc, char** argv) {
+  const StartupMessages held;
+  return std::make_unique<TApplication>(argc, argv);
+}
+
+int RunProgram(int argc, char** argv) {
+  const std::unique_ptr<TApplication> application = MakeApplication(argc, argv);
   try {
-    application.CreateForm(Form1);
-    return application.Run();
+    application->CreateForm(Form1);
+    return application->Run();
   } catch (...) {
-    application.ShowStartupFailure(std::current_exception());
+    application->ShowStartupFailure(std::current_exception());
     return kStartupFailureExitCode;
   }
 }

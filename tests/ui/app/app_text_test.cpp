@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 // Readable failures for QString comparisons.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -169,6 +172,35 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayRow{"offscreen", "", "", nullptr},
                     DisplayRow{"xcb:nograb", "", "", "No display: DISPLAY is not set"},
                     DisplayRow{"vnc:size=800x600", "", "", nullptr}));
+
+struct PlatformFailureRow {
+  const char* fatal;
+  std::optional<std::string_view> unopened_display;
+  const char* message;
+};
+
+TEST(PlatformFailureMessage, SaysWhichDisplayCouldNotBeOpenedOrKeepsQtsReasonOnOneLine) {
+  constexpr char kQtFatal[] =
+      "This application failed to start because no Qt platform plugin could be initialized. "
+      "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+      "offscreen, xcb.\n";
+  const PlatformFailureRow rows[] = {
+      {kQtFatal, ":4000", "The display \":4000\" could not be opened"},
+      {kQtFatal, "host:0.0", "The display \"host:0.0\" could not be opened"},
+      // A display name with line breaks in it still gives one line.
+      {kQtFatal, ":1\r\n:2", "The display \":1 :2\" could not be opened"},
+      {kQtFatal, std::nullopt,
+       "This application failed to start because no Qt platform plugin could be initialized. "
+       "Available platform plugins are: offscreen, xcb."},
+      {"Could not find the Qt platform plugin \"nowhere\" in \"\"\r\n", std::nullopt,
+       "Could not find the Qt platform plugin \"nowhere\" in \"\""},
+  };
+  for (const PlatformFailureRow& row : rows) {
+    const std::string message = PlatformFailureMessage(row.fatal, row.unopened_display);
+    EXPECT_EQ(message, row.message);
+    EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
+  }
+}
 
 }  // namespace
 }  // namespace luntram::ui

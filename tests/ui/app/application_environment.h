@@ -33,7 +33,8 @@ class ApplicationEnvironment : public testing::Environment {
   ApplicationEnvironment& operator=(const ApplicationEnvironment&) = delete;
 
   void SetUp() override {
-    application_ = std::make_unique<ui::TApplication>(argc_, argv_.data());
+    application_ =
+        std::make_unique<ui::TApplication>(static_cast<int>(argv_.size()) - 1, argv_.data());
     g_application = application_.get();
   }
   void TearDown() override {
@@ -42,10 +43,14 @@ class ApplicationEnvironment : public testing::Environment {
   }
 
  private:
-  // QApplication keeps references to the argument count and vector.
+  // Qt's own options follow the program's name; the program takes no
+  // arguments, and they must change nothing.
   std::string program_;
-  int argc_ = 1;
-  std::array<char*, 2> argv_{program_.data(), nullptr};
+  std::string reverse_ = "-reverse";
+  std::string title_option_ = "-qwindowtitle";
+  std::string title_ = "Wrong";
+  std::array<char*, 5> argv_{program_.data(), reverse_.data(), title_option_.data(), title_.data(),
+                             nullptr};
   std::unique_ptr<ui::TApplication> application_;
 };
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QtEndian>
 #include <cstdlib>
@@ -152,6 +156,113 @@ TEST_F(ApplicationTest, StartUpFailureBox) {
             QStringLiteral("Exception EOverflow in module application_test at 00000000.\r\n"
                            "Floating point overflow.\r\n"));
   EXPECT_EQ(shown_[0].content.icon, QMessageBox::Critical);
+}
+
+TEST_F(ApplicationTest, QtsOwnCommandLineOptionsChangeNothing) {
+  // The environment passes -reverse -qwindowtitle Wrong after the name.
+  EXPECT_EQ(QCoreApplication::arguments(), QStringList{QStringLiteral("application_test")});
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(g_form->windowTitle(), QStringLiteral("Лунтрам"));
+  EXPECT_EQ(g_form->windowHandle()->title(), QStringLiteral("Лунтрам"));
+}
+
+TEST(ApplicationFont, LiberationSansIsBuiltIn) {
+  bool registered = false;
+  // The application's own fonts are numbered from 0 in the order added.
+  for (int id = 0; id < 8; ++id)
+    registered = registered || QFontDatabase::applicationFontFamilies(id).contains(
+                                   QStringLiteral("Liberation Sans"));
+  EXPECT_TRUE(registered);
+}
+
+struct UiLanguagesRow {
+  QStringList languages;
+  bool russian;
+};
+
+TEST(QtTranslation, LoadedForARussianUserInterfaceOnly) {
+  const UiLanguagesRow rows[] = {
+      {{QStringLiteral("ru-RU")}, true},
+      {{QStringLiteral("ru"), QStringLiteral("en-US")}, true},
+      {{QStringLiteral("en-US"), QStringLiteral("ru-RU")}, false},
+      {{QStringLiteral("uk-UA")}, false},
+      {{QStringLiteral("de-DE")}, false},
+      {{QStringLiteral("C")}, false},
+      {{}, false},
+  };
+  for (const UiLanguagesRow& row : rows)
+    EXPECT_EQ(IsRussianUi(row.languages), row.russian) << row.languages.join(u',').toStdString();
+
+  // The edit box's context menu in Russian.
+  const std::unique_ptr<QTranslator> translator = LoadQtRussianTranslation();
+  ASSERT_TRUE(translator);
+  EXPECT_EQ(translator->translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+  EXPECT_EQ(translator->translate("QLineEdit", "Select All"), QStringLiteral("Выделить всё"));
+}
+
+TEST(QtTranslation, TheApplicationSpeaksRussianWhenTheInterfaceLanguageIsRussian) {
+  ASSERT_STREQ(std::getenv("LANGUAGE"), "ru");  // set by the test's environment
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+}
+
+// What one box of the program's own presenter looked like while it was open.
+struct OpenBox {
+  QWidget* parent = nullptr;
+  Qt::WindowFlags flags;
+  Qt::WindowModality modality = Qt::NonModal;
+  bool enabled = false;
+  QString title;
+  QString text;
+  qint64 icon_key = 0;
+  bool icon_shown = false;
+};
+
+// Shows `box` through the program's presenter and dismisses it with its OK
+// button once it is open.
+OpenBox PresentAndDismiss(MessageBoxPresenter& presenter, const BoxContent& box) {
+  OpenBox seen;
+  QTimer::singleShot(0, [&seen] {
+    auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (message == nullptr) return;
+    seen = {message->parentWidget(),          message->windowFlags(),
+            message->windowModality(),        message->isEnabled(),
+            message->windowTitle(),           message->text(),
+            message->iconPixmap().cacheKey(), !message->iconPixmap().isNull()};
+    message->button(QMessageBox::Ok)->click();
+  });
+  presenter(box);
+  return seen;
+}
+
+TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
+  MessageBoxPresenter presenter;
+  const OpenBox owned = PresentAndDismiss(
+      presenter, {QStringLiteral("Luntram"), QStringLiteral("Floating point overflow."),
+                  QMessageBox::Critical, g_form});
+  EXPECT_EQ(owned.parent, g_form);
+  EXPECT_EQ(owned.modality, Qt::ApplicationModal);
+  EXPECT_TRUE(owned.enabled);
+  EXPECT_EQ(owned.title, QStringLiteral("Luntram"));
+  EXPECT_EQ(owned.text, QStringLiteral("Floating point overflow."));
+  EXPECT_EQ(owned.flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(owned.flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                    Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(owned.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(owned.icon_shown);
+
+  // An empty application title stays empty; a start-up box has no owner.
+  const OpenBox alone = PresentAndDismiss(
+      presenter, {QString(), QStringLiteral("x"), QMessageBox::Critical, nullptr});
+  EXPECT_EQ(alone.parent, nullptr);
+  EXPECT_EQ(alone.title, QString());
+  // Every box shows the one icon image of the run.
+  EXPECT_EQ(alone.icon_key, owned.icon_key);
+}
+
+TEST_F(ApplicationTest, AFailureBoxIsOwnedByTheVisibleMainForm) {
+  FailInHandler(EOverflow());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].content.owner, g_form);
 }
 
 enum class NoticeTarget { Application, Form };

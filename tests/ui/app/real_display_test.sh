@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The built program on a real X server (Xvfb, no window manager): it opens
 # compact, takes its inputs from the keyboard, grows to full size on a click
-# on the button, carries its title, class and icon, and ends with exit code 0
-# when its window is closed. On a failure a screenshot is kept.
+# on the button, carries its title, class, icon names and icon whatever Qt
+# options it is given, and ends with exit code 0 when its window is closed.
+# Under the name ".hidden" its error box has an empty title and belongs to
+# the window in a dialog frame. On a failure a screenshot is kept.
 # Usage: real_display_test.sh PROGRAM WORK_DIR CLOSE_WINDOW_SCRIPT
 set -uo pipefail
 
@@ -60,7 +62,9 @@ display=$(head -n1 "$work/display")
 [ -n "$display" ] || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$binary" >"$work/program.log" 2>&1 &
+# Qt's own options: the program takes no arguments, so they change nothing.
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$binary" \
+  -qwindowtitle Wrong -reverse >"$work/program.log" 2>&1 &
 program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Лунтрам$' | head -n1)
@@ -88,6 +92,7 @@ $(grep -E 'WM_CLASS|NAME' <<<"$properties")"
 expect_property '_NET_WM_NAME(UTF8_STRING) = "Лунтрам"'
 expect_property 'WM_CLASS(STRING) = "LUNTRAM.bin", "Luntram"'
 expect_property '_NET_WM_ICON_NAME(UTF8_STRING) = "Luntram"'
+expect_property 'WM_ICON_NAME(UTF8_STRING) = "Luntram"'
 expect_property 'Icon (32 x 32):'
 
 # The focus starts in Edit1; the lists choose by their first letters.
@@ -110,4 +115,66 @@ wait "$program_pid"
 code=$?
 program_pid=""
 [ "$code" -eq 0 ] || fail "exit code $code after closing the window, expected 0"
+
+# The error box of a program whose title is empty.
+hidden="$work/.hidden"
+cp "$program" "$hidden"
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$hidden" >"$work/program.log" 2>&1 &
+program_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Лунтрам$' | head -n1)
+[ -n "$window" ] || fail "no window named Лунтрам appeared for .hidden"
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+a
+xdotool type abc
+for keys in Tab 0 Tab B Tab 5; do
+  xdotool key --delay 100 "$keys"
+done
+xdotool mousemove --window "$window" 213 68 click 1
+box=""
+for _ in $(seq 100); do
+  # The visible dialog window of the program.
+  for candidate in $(xdotool search --onlyvisible --classname '^\.hidden$' 2>/dev/null); do
+    xprop -id "$candidate" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG &&
+      box=$candidate
+  done
+  [ -n "$box" ] && break
+  sleep 0.1
+done
+[ -n "$box" ] || fail "no error box appeared for the entry abc"
+properties=$(xprop -id "$box")
+# xprop shows an empty text as nothing after the "= ".
+expect_line() {
+  grep -qxF -- "$1" <<<"$properties" || fail "no line '$1'; xprop gave:
+$(grep -E 'NAME|TRANSIENT|MOTIF' <<<"$properties")"
+}
+expect_line 'WM_NAME(UTF8_STRING) = '
+expect_line '_NET_WM_NAME(UTF8_STRING) = '
+expect_property "$(printf 'WM_TRANSIENT_FOR(WINDOW): window id # 0x%x' "$window")"
+# Motif hints: no resize (function 0x2, decoration 0x4), minimise (0x8,
+# 0x20) or maximise (0x10, 0x40); the functions keep close (0x20).
+motif=$(grep '_MOTIF_WM_HINTS' <<<"$properties")
+read -r _ functions decorations _ < <(sed 's/.*= //; s/,/ /g' <<<"$motif")
+[ $((functions & 0x1a)) -eq 0 ] && [ $((functions & 0x20)) -ne 0 ] ||
+  fail "the box can be resized, minimised or maximised, or not closed: $motif"
+[ $((decorations & 0x64)) -eq 0 ] || fail "the box has resize, minimise or maximise handles: $motif"
+# Return on the focused box presses OK; the box may still be settling, so
+# the key is given again until it has gone.
+box_open() { xdotool search --onlyvisible --classname '^\.hidden$' 2>/dev/null | grep -qx "$box"; }
+for _ in $(seq 20); do
+  box_open || break
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return 2>/dev/null
+  sleep 0.25
+done
+box_open && fail "the error box did not close on Return"
+python3 "$close_window" "$window" || fail "could not send the close request to .hidden"
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail ".hidden still runs after its window was closed"
+wait "$program_pid"
+code=$?
+program_pid=""
+[ "$code" -eq 0 ] || fail "exit code $code of .hidden, expected 0"
 echo "real display: all checks passed"

@@ -53,8 +53,8 @@ expect_exact "renamed program" SAMPLE.EXE 'No display: DISPLAY is not set' \
   "$renamed" QT_QPA_PLATFORM=xcb
 
 # A display that is named but cannot be reached: the xcb plugin fails inside
-# the application object's construction and Qt reports it as fatal. Qt's own
-# warnings come first; the start-up failure text closes stderr.
+# the application object's construction. The text says which display could
+# not be opened, in one line, and nothing else is written.
 unused=""
 for number in $(seq 4000 4100); do
   if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
@@ -62,14 +62,12 @@ for number in $(seq 4000 4100); do
     break
   fi
 done
-run "$program" QT_QPA_PLATFORM=xcb DISPLAY="$unused" XAUTHORITY=/dev/null
-[ "$code" -eq 1 ] || fail "unreachable display $unused: exit code $code, expected 1"
-grep -q $'^Exception EPlatformError in module luntram at 00000000.\r$' "$work/stderr" ||
-  fail "unreachable display: no start-up failure line"
-# Qt's message ends in a period of its own after trimming: no second one.
-ending=$(tail -c 4 "$work/stderr" | od -An -c | tr -d ' ')
-[ "${ending:1}" = '.\r\n' ] && [ "${ending:0:1}" != '.' ] ||
-  fail "unreachable display: stderr does not end with one period and CR LF"
+expect_exact "unreachable display" luntram "The display \"$unused\" could not be opened" \
+  "$program" QT_QPA_PLATFORM=xcb DISPLAY="$unused" XAUTHORITY=/dev/null
+expect_exact "unreachable display, platform unset" luntram \
+  "The display \"$unused\" could not be opened" "$program" DISPLAY="$unused" XAUTHORITY=/dev/null
+# No line of it ends in a bare line feed.
+grep -q $'[^\r]$' "$work/stderr" && fail "unreachable display: a line ends without CR LF"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures start-up failure check(s) failed" >&2

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package of a build folder with cpack, unpacks it into a
+# scratch root (dpkg -x) and checks its control fields, its file list and the
+# installed luntram-ladder; lintian, where installed, must report no error.
+# Usage: deb_package_test.sh BUILD_DIR WORK_DIR VERSION
+set -uo pipefail
+
+build=$1
+work=$2
+version=$3
+readonly kSkip=77
+
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (Debian package dpkg-dev)"; exit $kSkip; }
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+arch=$(dpkg --print-architecture)
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; echo "FAIL: cpack did not build the package" >&2; exit 1; }
+deb="$work/out/luntram_${version}_${arch}.deb"
+[ -f "$deb" ] || { ls "$work/out" >&2; echo "FAIL: no $(basename "$deb")" >&2; exit 1; }
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = luntram ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)'"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
+grep -qE '^[^<>]+ <[^@<> ]+@[^@<> ]+\.[a-z]+>$' <<<"$(field Maintainer)" ||
+  fail "Maintainer is not a name and an address: '$(field Maintainer)'"
+# The library dependencies as dpkg-shlibdeps computed them.
+depends=$(field Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1; do
+  sed 's/, /\n/g' <<<"$depends" | awk '{print $1}' | grep -qxF "$library" ||
+    fail "Depends lacks $library: $depends"
+done
+
+root="$work/root"
+dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x" >&2; exit 1; }
+(cd "$root" && find . -type f -o -type l | sed 's|^\./|/|' | sort) >"$work/files"
+cat >"$work/expected" <<'LIST'
+/usr/bin/luntram
+/usr/bin/luntram-ladder
+/usr/share/applications/luntram.desktop
+/usr/share/doc/luntram/LiberationSans-OFL.txt
+/usr/share/doc/luntram/changelog.gz
+/usr/share/doc/luntram/copyright
+/usr/share/icons/hicolor/32x32/apps/luntram.png
+LIST
+diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ from the list above"
+grep -q 'License: SIL-OFL-1.1' "$root/usr/share/doc/luntram/copyright" ||
+  fail "the copyright file lacks the font's licence"
+grep -q 'Reserved Font Name Liberation' "$root/usr/share/doc/luntram/copyright" ||
+  fail "the copyright file lacks the font's copyright"
+gzip -t "$root/usr/share/doc/luntram/changelog.gz" || fail "changelog.gz is no gzip file"
+
+# The installed command-line program runs and prints the first level.
+output=$("$root/usr/bin/luntram-ladder" --lot 0,01 --direction Buy --pips 50 \
+  --decimal-separator , 2>&1)
+code=$?
+[ "$code" -eq 0 ] || fail "installed luntram-ladder: exit code $code: $output"
+grep -q '1,30000' <<<"$output" || fail "installed luntram-ladder printed no ladder: $output"
+
+if command -v lintian >/dev/null; then
+  # Errors fail the test; warnings and notes are shown.
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+  cat "$work/lintian.log"
+  grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+else
+  echo "lintian is not installed: not run"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures package check(s) failed" >&2
+  exit 1
+fi
+echo "package $(basename "$deb"): all checks passed"
