@@ -1,13 +1,14 @@
 #include "Unit1.h"
 
 #include <QComboBox>
-#include <QStringEncoder>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWindow>
@@ -17,6 +18,8 @@
 
 #include "auto_select.h"
 #include "handler_border.h"
+#include "luntram/separators.h"
+#include "luntram/shipped_text.h"
 #include "window_fit.h"
 
 // uic names the setupUi parameter after the form object, Form1.
@@ -55,6 +58,19 @@ QMargins KnownFrame(const QWidget& window) {
 QSize DesktopSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->virtualGeometry().size() : QSize();
+}
+
+QString LocalizedShippedText(const QString& shipped, luntram::Separator decimal) {
+  const QByteArray utf8 = shipped.toUtf8();
+  const std::string text =
+      luntram::LocalizeShippedNumber({utf8.constData(), std::size_t(utf8.size())}, decimal);
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QStringList ItemTexts(const QComboBox& list) {
+  QStringList texts;
+  for (int item = 0; item < list.count(); ++item) texts.append(list.itemText(item));
+  return texts;
 }
 
 // The ladder command's view of the form: input texts as UTF-8, panel
@@ -156,6 +172,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
              Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
              Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
 
+  shipped_entry_ = shown_entry_ = Edit1->text();
+  shipped_items_ = {ItemTexts(*ComboBox1), ItemTexts(*ComboBox3)};
+  ShowShippedNumbers();
+
   QFont font(kFontFamily);
   font.setPixelSize(kFontPixelSize);
   setFont(font);
@@ -184,6 +204,23 @@ TPanel* TForm1::Panel(int number) const {
   return panels_.at(std::size_t(number - luntram::kFirstPanel));
 }
 
+void TForm1::ShowShippedNumbers() {
+  const luntram::Separator decimal = luntram::DecimalMark();
+  if (!Edit1->isModified() && Edit1->text() == shown_entry_) {
+    const bool all_selected = Edit1->hasSelectedText() && Edit1->selectedText() == Edit1->text();
+    shown_entry_ = LocalizedShippedText(shipped_entry_, decimal);
+    Edit1->setText(shown_entry_);
+    if (all_selected) Edit1->selectAll();
+  }
+  const std::array<QComboBox*, 2> lists = {ComboBox1, ComboBox3};
+  for (std::size_t list = 0; list < lists.size(); ++list) {
+    for (int item = 0; item < lists[list]->count(); ++item) {
+      lists[list]->setItemText(
+          item, LocalizedShippedText(shipped_items_[list][qsizetype(item)], decimal));
+    }
+  }
+}
+
 void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {
   for (luntram::ui::PrefixSearch* search : searches_) search->SetClock(clock);
 }
@@ -194,6 +231,7 @@ void TForm1::setVisible(bool visible) {
 }
 
 bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ShowShippedNumbers();
   if (placed_ && !frame_settled_) {
     if (event->type() == QEvent::Move) SettleFrame(false);
     if (event->type() == QEvent::Paint) SettleFrame(true);

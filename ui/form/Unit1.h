@@ -4,6 +4,8 @@
 
 #include <QMargins>
 #include <QSize>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -34,6 +36,13 @@ class TForm1 : public QWidget {
 
   // Panel1 .. Panel36 by number.
   TPanel* Panel(int number) const;
+
+  // Shows the number texts that the program ships (the entry price while the
+  // user has not edited it, the items of the lot and pips lists) with the
+  // current decimal separator; a chosen item stays chosen. Runs at creation
+  // and on every LocaleChange, which reaches the form after the application
+  // has read the separators again.
+  void ShowShippedNumbers();
 
   // For tests: the clock of the three lists' prefix search.
   void SetSearchClock(const luntram::ui::SearchClock& clock);
@@ -97,6 +106,11 @@ class TForm1 : public QWidget {
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::array<luntram::ui::PrefixSearch*, 3> searches_{};
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
+  // The shipped texts as the description writes them, with a decimal comma.
+  QString shipped_entry_;
+  std::array<QStringList, 2> shipped_items_;  // ComboBox1, ComboBox3
+  // The entry text as ShowShippedNumbers last set it.
+  QString shown_entry_;
   bool placed_ = false;
   bool frame_settled_ = false;
   // What the placement assumed of the window frame, and the client size

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "Unit1.h"
+#include "form_test_support.h"
 
 namespace {
 
@@ -124,6 +125,9 @@ class FormLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The shipped number texts carry a decimal comma; a comma locale shows
+  // them as written.
+  void initTestCase() { luntram::test::UseCommaSeparators(); }
   void init() { form_ = std::make_unique<TForm1>(); }
   void cleanup() { form_.reset(); }
 
