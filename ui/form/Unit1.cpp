@@ -49,6 +49,9 @@ constexpr Qt::WindowFlags kDialogFrame =
 
 // The frame the window system has put around the window so far; empty until
 // the window manager has framed it (under X11 after mapping).
+// The result cells are Panel13 .. Panel36.
+constexpr int kFirstCell = luntram::EntryCell(1);
+
 QMargins KnownFrame(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   return handle ? handle->frameMargins() : QMargins();
@@ -91,7 +94,9 @@ class FormLadderWindow final : public luntram::LadderWindow {
   }
 
   void SetCaption(int panel, std::string_view text) override {
-    form_.Panel(panel)->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    TPanel* cell = form_.Panel(panel);
+    cell->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    cell->setDimmed(false);
   }
 
   void ShowPanel(int panel) override { form_.Panel(panel)->setVisible(true); }
@@ -195,9 +200,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
           [this] { luntram::ui::RunHandler([this] { Button1Click(Button1); }); });
 }
 
+// A failed command leaves earlier texts beside its own: until a command
+// completes, every cell it has not written is drawn dimmed.
 void TForm1::Button1Click(QObject*) {
+  SetCellsDimmed(true);
   FormLadderWindow window(*this);
   luntram::RunLadderCommand(window);
+  SetCellsDimmed(false);
+}
+
+void TForm1::SetCellsDimmed(bool dimmed) {
+  for (int cell = kFirstCell; cell <= luntram::kLastPanel; ++cell) Panel(cell)->setDimmed(dimmed);
 }
 
 TPanel* TForm1::Panel(int number) const {

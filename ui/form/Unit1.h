@@ -31,7 +31,8 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
 
   // The ladder command. Failures leave it unhandled; the click slot runs it
-  // through the handler border.
+  // through the handler border. After a failure the cells that the command
+  // did not write stay dimmed until a command completes.
   void Button1Click(QObject* sender);
 
   // Panel1 .. Panel36 by number.
@@ -100,6 +101,7 @@ class TForm1 : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  void SetCellsDimmed(bool dimmed);
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);
 

@@ -15,6 +15,12 @@ void TPanel::setCaption(const QString& caption) {
   update();
 }
 
+void TPanel::setDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
+  update();
+}
+
 void TPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect face = rect();
@@ -28,6 +34,7 @@ void TPanel::paintEvent(QPaintEvent*) {
 
   const QRect inside = face.adjusted(1, 1, -1, -1);
   painter.setClipRect(inside);
-  painter.setPen(palette().color(QPalette::ButtonText));
+  painter.setPen(dimmed_ ? palette().color(QPalette::Disabled, QPalette::ButtonText)
+                         : palette().color(QPalette::ButtonText));
   painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, caption_);
 }

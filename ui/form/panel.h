@@ -16,9 +16,15 @@ class TPanel : public QWidget {
   // Repaints the panel only; a caption never changes the panel's size.
   void setCaption(const QString& caption);
 
+  // A dimmed panel draws its caption in the disabled text colour: the text
+  // is an earlier command's, left in place by a command that failed.
+  bool isDimmed() const { return dimmed_; }
+  void setDimmed(bool dimmed);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   QString caption_;
+  bool dimmed_ = false;
 };
