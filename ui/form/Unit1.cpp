@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -20,6 +22,7 @@
 #include "handler_border.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
+#include "table_copy.h"
 #include "window_fit.h"
 
 // uic names the setupUi parameter after the form object, Form1.
@@ -51,6 +54,10 @@ constexpr Qt::WindowFlags kDialogFrame =
 // the window manager has framed it (under X11 after mapping).
 // The result cells are Panel13 .. Panel36.
 constexpr int kFirstCell = luntram::EntryCell(1);
+
+// The header panels left to right, and the panel of row 1's number.
+constexpr std::array<int, 4> kHeaderPanels = {1, 2, 12, 3};
+constexpr int kFirstRowNumberPanel = 4;
 
 QMargins KnownFrame(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
@@ -196,6 +203,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   new luntram::ui::AutoSelect(Edit1);
   auto_size_ = new luntram::ui::ClientAutoSize(this);
 
+  new luntram::ui::CopyOnlySelection(Edit1);
+  copy_table_ = new QAction(QStringLiteral("Копировать таблицу"), this);
+  copy_table_->setShortcut(QKeySequence::Copy);
+  copy_table_->setShortcutContext(Qt::WindowShortcut);
+  copy_table_->setShortcutVisibleInContextMenu(true);
+  connect(copy_table_, &QAction::triggered, this, [this] { CopyTable(); });
+  addAction(copy_table_);
+  for (TPanel* panel : panels_) {
+    panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+    panel->addAction(copy_table_);
+  }
+
   connect(Button1, &QPushButton::clicked, this,
           [this] { luntram::ui::RunHandler([this] { Button1Click(Button1); }); });
 }
@@ -232,6 +251,24 @@ void TForm1::ShowShippedNumbers() {
           item, LocalizedShippedText(shipped_items_[list][qsizetype(item)], decimal));
     }
   }
+}
+
+QString TForm1::TableText() const {
+  if (Panel(kHeaderPanels.front())->isHidden()) return {};
+  QList<QStringList> rows;
+  QStringList& header = rows.emplace_back();
+  for (int panel : kHeaderPanels) header.append(Panel(panel)->caption());
+  for (int row = 1; row <= luntram::kLevels; ++row) {
+    rows.append({Panel(kFirstRowNumberPanel + row - 1)->caption(),
+                 Panel(luntram::EntryCell(row))->caption(), Panel(luntram::LotCell(row))->caption(),
+                 Panel(luntram::ProfitCell(row))->caption()});
+  }
+  return luntram::ui::TabSeparated(rows);
+}
+
+void TForm1::CopyTable() {
+  const QString text = TableText();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {

@@ -13,6 +13,7 @@
 #include "panel.h"
 #include "prefix_search.h"
 
+class QAction;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -44,6 +45,14 @@ class TForm1 : public QWidget {
   // and on every LocaleChange, which reaches the form after the application
   // has read the separators again.
   void ShowShippedNumbers();
+
+  // The result table as shown, header row first, as tab-separated lines;
+  // empty while the table is hidden.
+  QString TableText() const;
+  // Puts TableText on the clipboard: Ctrl+C in the window (in the edit box
+  // only while nothing there is selected) and the table's context menu.
+  // Does nothing while the table is hidden.
+  void CopyTable();
 
   // For tests: the clock of the three lists' prefix search.
   void SetSearchClock(const luntram::ui::SearchClock& clock);
@@ -108,6 +117,7 @@ class TForm1 : public QWidget {
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::array<luntram::ui::PrefixSearch*, 3> searches_{};
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
+  QAction* copy_table_ = nullptr;
   // The shipped texts as the description writes them, with a decimal comma.
   QString shipped_entry_;
   std::array<QStringList, 2> shipped_items_;  // ComboBox1, ComboBox3
