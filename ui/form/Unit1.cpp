@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringEncoder>
@@ -24,6 +26,7 @@
 #include "luntram/shipped_text.h"
 #include "table_copy.h"
 #include "window_fit.h"
+#include "x11_frame.h"
 
 // uic names the setupUi parameter after the form object, Form1.
 #pragma GCC diagnostic push
@@ -45,8 +48,23 @@ constexpr int kFontPixelSize = 11;
 // at top 16 would cross.
 constexpr char kGroupFrameStyle[] = "Windows";
 
+// A drop-down list opens below the box and shows at most its maxVisibleItems,
+// scrolling the rest. Styles that open a closed list as a menu over the box
+// (Fusion among them) show every item and ignore that limit.
+class DropDownListStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
 // A fixed dialog frame: title and close button, nothing to minimise,
-// maximise or resize (the auto-size fixes the size as well).
+// maximise or resize (the auto-size fixes the size as well; under X11 the
+// window-manager hints say so too, see x11_frame.h).
 constexpr Qt::WindowFlags kDialogFrame =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
@@ -192,6 +210,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   font.setPixelSize(kFontPixelSize);
   setFont(font);
   setBackgroundRole(QPalette::Button);
+  // The application's style, created anew: the proxy owns its base.
+  if (QStyle* base = QStyleFactory::create(style()->name())) {
+    auto* lists = new DropDownListStyle(base);
+    lists->setParent(this);
+    for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+      list->setStyle(lists);
+      // The list view was made under the menu-like style, which turns its
+      // scroll bar off for good.
+      list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+  }
   if (QStyle* frames = QStyleFactory::create(kGroupFrameStyle)) {
     frames->setParent(this);
     for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) group->setStyle(frames);
@@ -277,6 +306,10 @@ void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {
 
 void TForm1::setVisible(bool visible) {
   if (visible && !placed_) PlaceAtFirstShowing();
+  if (visible && isHidden()) {
+    winId();  // the native window, so that its frame can be asked before mapping
+    luntram::ui::RequestFixedDialogFrame(*windowHandle());
+  }
   QWidget::setVisible(visible);
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 class TPanel : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -25,6 +27,8 @@ class TPanel : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void DrawBevel(QPainter& painter) const;
+
   QString caption_;
   bool dimmed_ = false;
 };

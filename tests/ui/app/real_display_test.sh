@@ -89,6 +89,9 @@ expect_property '_NET_WM_NAME(UTF8_STRING) = "Лунтрам"'
 expect_property 'WM_CLASS(STRING) = "LUNTRAM.bin", "Luntram"'
 expect_property '_NET_WM_ICON_NAME(UTF8_STRING) = "Luntram"'
 expect_property 'Icon (32 x 32):'
+# A fixed dialog frame: moving and closing only; border and title, no resize
+# handles, window-menu button, minimise or maximise.
+expect_property '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0xa, 0x0, 0x0'
 
 # The focus starts in Edit1; the lists choose by their first letters.
 xdotool windowfocus --sync "$window"
