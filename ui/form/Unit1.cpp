@@ -210,16 +210,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   font.setPixelSize(kFontPixelSize);
   setFont(font);
   setBackgroundRole(QPalette::Button);
-  // The application's style, created anew: the proxy owns its base.
-  if (QStyle* base = QStyleFactory::create(style()->name())) {
-    auto* lists = new DropDownListStyle(base);
-    lists->setParent(this);
-    for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
-      list->setStyle(lists);
-      // The list view was made under the menu-like style, which turns its
-      // scroll bar off for good.
-      list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    }
+  // Over the application's style, created anew as the proxy owns its base;
+  // a style that cannot be created by name leaves the proxy on the desktop
+  // style.
+  auto* lists = new DropDownListStyle(QStyleFactory::create(style()->name()));
+  lists->setParent(this);
+  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+    list->setStyle(lists);
+    // The list view was made under the menu-like style, which turns its
+    // scroll bar off for good.
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   }
   if (QStyle* frames = QStyleFactory::create(kGroupFrameStyle)) {
     frames->setParent(this);
