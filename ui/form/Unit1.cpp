@@ -68,8 +68,6 @@ class DropDownListStyle final : public QProxyStyle {
 constexpr Qt::WindowFlags kDialogFrame =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-// The frame the window system has put around the window so far; empty until
-// the window manager has framed it (under X11 after mapping).
 // The result cells are Panel13 .. Panel36.
 constexpr int kFirstCell = luntram::EntryCell(1);
 
@@ -77,6 +75,8 @@ constexpr int kFirstCell = luntram::EntryCell(1);
 constexpr std::array<int, 4> kHeaderPanels = {1, 2, 12, 3};
 constexpr int kFirstRowNumberPanel = 4;
 
+// The frame the window system has put around the window so far; empty until
+// the window manager has framed it (under X11 after mapping).
 QMargins KnownFrame(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   return handle ? handle->frameMargins() : QMargins();
@@ -233,15 +233,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   auto_size_ = new luntram::ui::ClientAutoSize(this);
 
   new luntram::ui::CopyOnlySelection(Edit1);
-  copy_table_ = new QAction(QStringLiteral("Копировать таблицу"), this);
-  copy_table_->setShortcut(QKeySequence::Copy);
-  copy_table_->setShortcutContext(Qt::WindowShortcut);
-  copy_table_->setShortcutVisibleInContextMenu(true);
-  connect(copy_table_, &QAction::triggered, this, [this] { CopyTable(); });
-  addAction(copy_table_);
+  auto* copy_table = new QAction(QStringLiteral("Копировать таблицу"), this);
+  copy_table->setShortcut(QKeySequence::Copy);
+  copy_table->setShortcutContext(Qt::WindowShortcut);
+  copy_table->setShortcutVisibleInContextMenu(true);
+  connect(copy_table, &QAction::triggered, this, [this] { CopyTable(); });
+  addAction(copy_table);
   for (TPanel* panel : panels_) {
     panel->setContextMenuPolicy(Qt::ActionsContextMenu);
-    panel->addAction(copy_table_);
+    panel->addAction(copy_table);
   }
 
   connect(Button1, &QPushButton::clicked, this,

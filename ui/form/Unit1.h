@@ -13,7 +13,6 @@
 #include "panel.h"
 #include "prefix_search.h"
 
-class QAction;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -117,7 +116,6 @@ class TForm1 : public QWidget {
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::array<luntram::ui::PrefixSearch*, 3> searches_{};
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
-  QAction* copy_table_ = nullptr;
   // The shipped texts as the description writes them, with a decimal comma.
   QString shipped_entry_;
   std::array<QStringList, 2> shipped_items_;  // ComboBox1, ComboBox3
