@@ -1,13 +1,18 @@
 #include "Unit1.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
-#include <QStringEncoder>
+#include <QEvent>
 #include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringEncoder>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWindow>
@@ -17,7 +22,11 @@
 
 #include "auto_select.h"
 #include "handler_border.h"
+#include "luntram/separators.h"
+#include "luntram/shipped_text.h"
+#include "table_copy.h"
 #include "window_fit.h"
+#include "x11_frame.h"
 
 // uic names the setupUi parameter after the form object, Form1.
 #pragma GCC diagnostic push
@@ -39,10 +48,32 @@ constexpr int kFontPixelSize = 11;
 // at top 16 would cross.
 constexpr char kGroupFrameStyle[] = "Windows";
 
+// A drop-down list opens below the box and shows at most its maxVisibleItems,
+// scrolling the rest. Styles that open a closed list as a menu over the box
+// (Fusion among them) show every item and ignore that limit.
+class DropDownListStyle final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+};
+
 // A fixed dialog frame: title and close button, nothing to minimise,
-// maximise or resize (the auto-size fixes the size as well).
+// maximise or resize (the auto-size fixes the size as well; under X11 the
+// window-manager hints say so too, see x11_frame.h).
 constexpr Qt::WindowFlags kDialogFrame =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// The result cells are Panel13 .. Panel36.
+constexpr int kFirstCell = luntram::EntryCell(1);
+
+// The header panels left to right, and the panel of row 1's number.
+constexpr std::array<int, 4> kHeaderPanels = {1, 2, 12, 3};
+constexpr int kFirstRowNumberPanel = 4;
 
 // The frame the window system has put around the window so far; empty until
 // the window manager has framed it (under X11 after mapping).
@@ -55,6 +86,19 @@ QMargins KnownFrame(const QWidget& window) {
 QSize DesktopSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->virtualGeometry().size() : QSize();
+}
+
+QString LocalizedShippedText(const QString& shipped, luntram::Separator decimal) {
+  const QByteArray utf8 = shipped.toUtf8();
+  const std::string text =
+      luntram::LocalizeShippedNumber({utf8.constData(), std::size_t(utf8.size())}, decimal);
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QStringList ItemTexts(const QComboBox& list) {
+  QStringList texts;
+  for (int item = 0; item < list.count(); ++item) texts.append(list.itemText(item));
+  return texts;
 }
 
 // The ladder command's view of the form: input texts as UTF-8, panel
@@ -75,7 +119,9 @@ class FormLadderWindow final : public luntram::LadderWindow {
   }
 
   void SetCaption(int panel, std::string_view text) override {
-    form_.Panel(panel)->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    TPanel* cell = form_.Panel(panel);
+    cell->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    cell->setDimmed(false);
   }
 
   void ShowPanel(int panel) override { form_.Panel(panel)->setVisible(true); }
@@ -156,10 +202,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
              Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
              Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
 
+  shipped_entry_ = shown_entry_ = Edit1->text();
+  shipped_items_ = {ItemTexts(*ComboBox1), ItemTexts(*ComboBox3)};
+  ShowShippedNumbers();
+
   QFont font(kFontFamily);
   font.setPixelSize(kFontPixelSize);
   setFont(font);
   setBackgroundRole(QPalette::Button);
+  // Over the application's style, created anew as the proxy owns its base;
+  // a style that cannot be created by name leaves the proxy on the desktop
+  // style.
+  auto* lists = new DropDownListStyle(QStyleFactory::create(style()->name()));
+  lists->setParent(this);
+  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
+    list->setStyle(lists);
+    // The list view was made under the menu-like style, which turns its
+    // scroll bar off for good.
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  }
   if (QStyle* frames = QStyleFactory::create(kGroupFrameStyle)) {
     frames->setParent(this);
     for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) group->setStyle(frames);
@@ -171,17 +232,72 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   new luntram::ui::AutoSelect(Edit1);
   auto_size_ = new luntram::ui::ClientAutoSize(this);
 
+  new luntram::ui::CopyOnlySelection(Edit1);
+  auto* copy_table = new QAction(QStringLiteral("Копировать таблицу"), this);
+  copy_table->setShortcut(QKeySequence::Copy);
+  copy_table->setShortcutContext(Qt::WindowShortcut);
+  copy_table->setShortcutVisibleInContextMenu(true);
+  connect(copy_table, &QAction::triggered, this, [this] { CopyTable(); });
+  addAction(copy_table);
+  for (TPanel* panel : panels_) {
+    panel->setContextMenuPolicy(Qt::ActionsContextMenu);
+    panel->addAction(copy_table);
+  }
+
   connect(Button1, &QPushButton::clicked, this,
           [this] { luntram::ui::RunHandler([this] { Button1Click(Button1); }); });
 }
 
+// A failed command leaves earlier texts beside its own: until a command
+// completes, every cell it has not written is drawn dimmed.
 void TForm1::Button1Click(QObject*) {
+  SetCellsDimmed(true);
   FormLadderWindow window(*this);
   luntram::RunLadderCommand(window);
+  SetCellsDimmed(false);
+}
+
+void TForm1::SetCellsDimmed(bool dimmed) {
+  for (int cell = kFirstCell; cell <= luntram::kLastPanel; ++cell) Panel(cell)->setDimmed(dimmed);
 }
 
 TPanel* TForm1::Panel(int number) const {
   return panels_.at(std::size_t(number - luntram::kFirstPanel));
+}
+
+void TForm1::ShowShippedNumbers() {
+  const luntram::Separator decimal = luntram::DecimalMark();
+  if (!Edit1->isModified() && Edit1->text() == shown_entry_) {
+    const bool all_selected = Edit1->hasSelectedText() && Edit1->selectedText() == Edit1->text();
+    shown_entry_ = LocalizedShippedText(shipped_entry_, decimal);
+    Edit1->setText(shown_entry_);
+    if (all_selected) Edit1->selectAll();
+  }
+  const std::array<QComboBox*, 2> lists = {ComboBox1, ComboBox3};
+  for (std::size_t list = 0; list < lists.size(); ++list) {
+    for (int item = 0; item < lists[list]->count(); ++item) {
+      lists[list]->setItemText(
+          item, LocalizedShippedText(shipped_items_[list][qsizetype(item)], decimal));
+    }
+  }
+}
+
+QString TForm1::TableText() const {
+  if (Panel(kHeaderPanels.front())->isHidden()) return {};
+  QList<QStringList> rows;
+  QStringList& header = rows.emplace_back();
+  for (int panel : kHeaderPanels) header.append(Panel(panel)->caption());
+  for (int row = 1; row <= luntram::kLevels; ++row) {
+    rows.append({Panel(kFirstRowNumberPanel + row - 1)->caption(),
+                 Panel(luntram::EntryCell(row))->caption(), Panel(luntram::LotCell(row))->caption(),
+                 Panel(luntram::ProfitCell(row))->caption()});
+  }
+  return luntram::ui::TabSeparated(rows);
+}
+
+void TForm1::CopyTable() {
+  const QString text = TableText();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {
@@ -190,10 +306,15 @@ void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {
 
 void TForm1::setVisible(bool visible) {
   if (visible && !placed_) PlaceAtFirstShowing();
+  if (visible && isHidden()) {
+    winId();  // the native window, so that its frame can be asked before mapping
+    luntram::ui::RequestFixedDialogFrame(*windowHandle());
+  }
   QWidget::setVisible(visible);
 }
 
 bool TForm1::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ShowShippedNumbers();
   if (placed_ && !frame_settled_) {
     if (event->type() == QEvent::Move) SettleFrame(false);
     if (event->type() == QEvent::Paint) SettleFrame(true);

@@ -4,6 +4,8 @@
 
 #include <QMargins>
 #include <QSize>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -29,11 +31,27 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
 
   // The ladder command. Failures leave it unhandled; the click slot runs it
-  // through the handler border.
+  // through the handler border. After a failure the cells that the command
+  // did not write stay dimmed until a command completes.
   void Button1Click(QObject* sender);
 
   // Panel1 .. Panel36 by number.
   TPanel* Panel(int number) const;
+
+  // Shows the number texts that the program ships (the entry price while the
+  // user has not edited it, the items of the lot and pips lists) with the
+  // current decimal separator; a chosen item stays chosen. Runs at creation
+  // and on every LocaleChange, which reaches the form after the application
+  // has read the separators again.
+  void ShowShippedNumbers();
+
+  // The result table as shown, header row first, as tab-separated lines;
+  // empty while the table is hidden.
+  QString TableText() const;
+  // Puts TableText on the clipboard: Ctrl+C in the window (in the edit box
+  // only while nothing there is selected) and the table's context menu.
+  // Does nothing while the table is hidden.
+  void CopyTable();
 
   // For tests: the clock of the three lists' prefix search.
   void SetSearchClock(const luntram::ui::SearchClock& clock);
@@ -91,12 +109,18 @@ class TForm1 : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  void SetCellsDimmed(bool dimmed);
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);
 
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::array<luntram::ui::PrefixSearch*, 3> searches_{};
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
+  // The shipped texts as the description writes them, with a decimal comma.
+  QString shipped_entry_;
+  std::array<QStringList, 2> shipped_items_;  // ComboBox1, ComboBox3
+  // The entry text as ShowShippedNumbers last set it.
+  QString shown_entry_;
   bool placed_ = false;
   bool frame_settled_ = false;
   // What the placement assumed of the window frame, and the client size

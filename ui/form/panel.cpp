@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QRectF>
+#include <QTransform>
+#include <algorithm>
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -15,19 +18,45 @@ void TPanel::setCaption(const QString& caption) {
   update();
 }
 
+void TPanel::setDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
+  update();
+}
+
 void TPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRect face = rect();
-  // Light on the top and left, dark on the bottom and right: one raised step.
-  painter.setPen(palette().color(QPalette::Light));
-  painter.drawLine(face.topLeft(), face.topRight());
-  painter.drawLine(face.topLeft(), face.bottomLeft());
-  painter.setPen(palette().color(QPalette::Dark));
-  painter.drawLine(face.bottomLeft(), face.bottomRight());
-  painter.drawLine(face.topRight(), face.bottomRight());
-
-  const QRect inside = face.adjusted(1, 1, -1, -1);
+  DrawBevel(painter);
+  const QRect inside = rect().adjusted(1, 1, -1, -1);
   painter.setClipRect(inside);
-  painter.setPen(palette().color(QPalette::ButtonText));
+  painter.setPen(dimmed_ ? palette().color(QPalette::Disabled, QPalette::ButtonText)
+                         : palette().color(QPalette::ButtonText));
   painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+// Light on the top and left, dark on the bottom and right: one raised step,
+// one logical pixel wide. Drawn in device pixels: at a fractional scale an
+// edge falls inside a device pixel, and a line drawn at the logical edge can
+// land on the pixel beyond the last one the window shows. The edges round
+// as the window rounds its own size, so the bevel always covers the outermost
+// device pixels of the panel.
+void TPanel::DrawBevel(QPainter& painter) const {
+  const QTransform to_device = painter.deviceTransform();
+  const QRectF exact = to_device.mapRect(QRectF(rect()));
+  const int left = qRound(exact.left());
+  const int top = qRound(exact.top());
+  const int right = qRound(exact.right());
+  const int bottom = qRound(exact.bottom());
+  const int width = std::max(1, qRound(to_device.m11()));
+  const int height = std::max(1, qRound(to_device.m22()));
+
+  painter.save();
+  painter.setWorldTransform(to_device.inverted(), true);
+  const QColor light = palette().color(QPalette::Light);
+  painter.fillRect(QRect(left, top, right - left, height), light);
+  painter.fillRect(QRect(left, top, width, bottom - top), light);
+  const QColor dark = palette().color(QPalette::Dark);
+  painter.fillRect(QRect(left, bottom - height, right - left, height), dark);
+  painter.fillRect(QRect(right - width, top, width, bottom - top), dark);
+  painter.restore();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 class TPanel : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString caption READ caption WRITE setCaption)
@@ -16,9 +18,17 @@ class TPanel : public QWidget {
   // Repaints the panel only; a caption never changes the panel's size.
   void setCaption(const QString& caption);
 
+  // A dimmed panel draws its caption in the disabled text colour: the text
+  // is an earlier command's, left in place by a command that failed.
+  bool isDimmed() const { return dimmed_; }
+  void setDimmed(bool dimmed);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void DrawBevel(QPainter& painter) const;
+
   QString caption_;
+  bool dimmed_ = false;
 };

@@ -15,9 +15,9 @@ program=$1
 work=$2
 close_window=$3
 
-for tool in Xvfb xdotool xwininfo xprop python3; do
+for tool in Xvfb xdotool xwininfo xprop xclip python3; do
   if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (Debian packages xvfb xauth xdotool x11-utils imagemagick)"
+    echo "SKIP: $tool is missing (Debian packages xvfb xauth xdotool x11-utils xclip imagemagick)"
     exit $kSkip
   fi
 done
@@ -94,6 +94,9 @@ expect_property 'WM_CLASS(STRING) = "LUNTRAM.bin", "Luntram"'
 expect_property '_NET_WM_ICON_NAME(UTF8_STRING) = "Luntram"'
 expect_property 'WM_ICON_NAME(UTF8_STRING) = "Luntram"'
 expect_property 'Icon (32 x 32):'
+# A fixed dialog frame: moving and closing only; border and title, no resize
+# handles, window-menu button, minimise or maximise.
+expect_property '_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x24, 0xa, 0x0, 0x0'
 
 # The focus starts in Edit1; the lists choose by their first letters.
 xdotool windowfocus --sync "$window"
@@ -104,6 +107,22 @@ sleep 0.3
 # Button1 spans the client area at 1..426 x 56..81.
 xdotool mousemove --window "$window" 213 68 click 1
 wait_for_size 426x305 "grown after the command"
+
+# The clicked button has the focus: Ctrl+C puts the table on the clipboard as
+# tab-separated rows under the column headers.
+xdotool key ctrl+c
+expected_table=$(printf '%s\t%s\t%s\t%s\n' \
+  "№ Лота" "Цена открытия" "Колличество лотов" "Цена Проита" \
+  1 1,30000 0,01 1,30050  2 1,29850 0,02 1,29950  3 1,29638 0,04 1,29800 \
+  4 1,29352 0,08 1,29588  5 1,28983 0,16 1,29302  6 1,28527 0,32 1,28933 \
+  7 1,27978 0,64 1,28477  8 1,27332 1,28 1,27928)
+for _ in $(seq 20); do
+  table=$(timeout 5 xclip -o -selection clipboard 2>/dev/null)
+  [ "$table" = "$expected_table" ] && break
+  sleep 0.1
+done
+[ "$table" = "$expected_table" ] || fail "clipboard after Ctrl+C:
+$table"
 
 python3 "$close_window" "$window" || fail "could not send the close request"
 for _ in $(seq 100); do

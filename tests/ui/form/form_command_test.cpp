@@ -1,9 +1,12 @@
 // The ladder command through the real window: the worked tables in the
 // cells, and what a failing command delivers and leaves behind.
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "Unit1.h"
 #include "form_test_support.h"
@@ -126,7 +129,94 @@ class FormCommandTest : public QObject {
     QVERIFY(!form_->Panel36->isHidden());
   }
 
+  // After a completed Buy command, a failing command leaves dimmed exactly
+  // the cells it did not write; the next completed command clears them all.
+  void cellsNotWrittenByAFailedCommandAreDimmed_data() {
+    QTest::addColumn<QStringList>("inputs");  // entry, lot, direction, pips
+    QTest::addColumn<QList<int>>("written");
+    const QList<int> row1 = {13, 14};
+    QTest::newRow("entry no number") << QStringList{"abc", "0,01", "Buy", "50"} << row1;
+    QTest::newRow("lot no number") << QStringList{"1,3", "", "Sell", "50"} << row1;
+    QTest::newRow("pips no number") << QStringList{"1,3", "0,5", "Sell", ""} << row1;
+    QTest::newRow("overflow in row 2")
+        << QStringList{"1E4931", "5", "Buy", "50"} << QList<int>{13, 14, 15, 30, 23};
+    // The basket's value 75 x 2E4930 passes the largest value in row 4.
+    QTest::newRow("overflow in row 4") << QStringList{"2E4930", "5", "Buy", "50"}
+                                       << QList<int>{13, 14, 15, 30, 23, 16, 31, 24, 17, 32, 25};
+  }
+  void cellsNotWrittenByAFailedCommandAreDimmed() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QList<int>, written);
+    luntram::test::FailureRecorder recorder;
+    SetInputs("1,30000", "0,01", "Buy", "50");
+    form_->Button1->click();
+    QCOMPARE(Dimmed(), QList<int>());
+
+    SetInputs(inputs[0], inputs[1], inputs[2], inputs[3]);
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(1));
+    QList<int> stale;
+    for (int cell = 13; cell <= luntram::kLastPanel; ++cell)
+      if (!written.contains(cell)) stale.append(cell);
+    QCOMPARE(Dimmed(), stale);
+
+    // A second failure dims by its own writes, not the first one's.
+    SetInputs("x", "0,01", "Buy", "50");
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(2));
+    QCOMPARE(Dimmed().size(), qsizetype(22));
+
+    SetInputs("1,30000", "0,01", "Sell", "50");
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(2));
+    QCOMPARE(Dimmed(), QList<int>());
+  }
+
+  // A command with no direction completes without writing a cell: nothing
+  // it shows is stale.
+  void commandWithoutDirectionLeavesNothingDimmed() {
+    luntram::test::FailureRecorder recorder;
+    SetInputs("abc", "0,01", "Buy", "50");
+    form_->Button1->click();
+    QCOMPARE(Dimmed().size(), qsizetype(22));
+    SetInputs("abc", "0,01", "", "50");
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(1));
+    QCOMPARE(Dimmed(), QList<int>());
+  }
+
+  // A dimmed caption is drawn lighter than the same caption undimmed, on the
+  // same face.
+  void dimmedCaptionIsDrawnLighter() {
+    TPanel* cell = form_->Panel15;
+    cell->setCaption("1,29950");
+    cell->setVisible(true);
+    const int normal = DarkestInside(*cell);
+    cell->setDimmed(true);
+    const int dimmed = DarkestInside(*cell);
+    QVERIFY2(dimmed > normal + 40,
+             qPrintable(QString("darkest text grey %1 dimmed against %2").arg(dimmed).arg(normal)));
+    QCOMPARE(cell->caption(), QString("1,29950"));
+  }
+
  private:
+  QList<int> Dimmed() const {
+    QList<int> cells;
+    for (int cell = 13; cell <= luntram::kLastPanel; ++cell)
+      if (form_->Panel(cell)->isDimmed()) cells.append(cell);
+    return cells;
+  }
+
+  // The grey level of the darkest pixel inside the bevel.
+  static int DarkestInside(TPanel& panel) {
+    const QImage image = panel.grab().toImage();
+    int darkest = 255;
+    for (int y = 1; y < image.height() - 1; ++y)
+      for (int x = 1; x < image.width() - 1; ++x)
+        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+  }
+
   void SetInputs(const QString& entry, const QString& lot, const QString& direction,
                  const QString& pips) {
     form_->Edit1->setText(entry);

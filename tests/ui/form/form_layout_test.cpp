@@ -1,17 +1,20 @@
 // The form as described: every control's class, parent, bounds, caption or
 // items, place in the Tab cycle and visibility at start; the form settings;
 // and a font in which every caption fits its control.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <array>
 
 #include "Unit1.h"
+#include "form_test_support.h"
 
 namespace {
 
@@ -124,6 +127,9 @@ class FormLayoutTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The shipped number texts carry a decimal comma; a comma locale shows
+  // them as written.
+  void initTestCase() { luntram::test::UseCommaSeparators(); }
   void init() { form_ = std::make_unique<TForm1>(); }
   void cleanup() { form_.reset(); }
 
@@ -180,6 +186,38 @@ class FormLayoutTest : public QObject {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(form_->Button1->autoDefault());
     QVERIFY(!form_->Button1->isDefault());
+  }
+
+  // The open list shows at most eight items and scrolls the rest, with the
+  // style the form draws its lists in.
+  void openListShowsAtMostEightItems_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("ComboBox1") << "ComboBox1" << 8 << true;
+    QTest::newRow("ComboBox2") << "ComboBox2" << 2 << false;
+    QTest::newRow("ComboBox3") << "ComboBox3" << 5 << false;
+  }
+  void openListShowsAtMostEightItems() {
+    QFETCH(QString, name);
+    QFETCH(int, rows);
+    QFETCH(bool, scrolls);
+    auto* list = form_->findChild<QComboBox*>(name);
+    QVERIFY(list != nullptr);
+    QCOMPARE(list->maxVisibleItems(), 8);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    QTRY_VERIFY(view->isVisible());
+    int shown = 0;
+    for (int row = 0; row < list->count(); ++row) {
+      const QRect item = view->visualRect(list->model()->index(row, 0));
+      if (view->viewport()->rect().contains(item)) ++shown;
+    }
+    QCOMPARE(shown, rows);
+    QCOMPARE(view->verticalScrollBar()->isVisible(), scrolls);
+    list->hidePopup();
   }
 
   void captionFitsItsControl_data() {

@@ -1,0 +1,152 @@
+// Copying the result table: the tab-separated text with its header row, by
+// Ctrl+C and by the table's context menu, through the real clipboard.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "Unit1.h"
+#include "form_test_support.h"
+#include "table_copy.h"
+#include "worked_ladders.h"
+
+namespace {
+
+const QString kHeader = QStringLiteral("№ Лота\tЦена открытия\tКолличество лотов\tЦена Проита\n");
+const QString kUntouched = QStringLiteral("clipboard before");
+
+// The header line and the eight rows of a worked ladder; `first_entry`
+// replaces row 1's entry cell (the echo of the typed text, as copied).
+QString Expected(const luntram::test::LadderTable& table, const QString& first_entry = {}) {
+  QString text = kHeader;
+  for (int row = 1; row <= luntram::kLevels; ++row) {
+    const luntram::test::LadderRow& cells = table[std::size_t(row - 1)];
+    const QString entry =
+        row == 1 && !first_entry.isNull() ? first_entry : QString::fromUtf8(cells.entry);
+    text += QString::number(row) + '\t' + entry + '\t' + QString::fromUtf8(cells.lot) + '\t' +
+            QString::fromUtf8(cells.profit) + '\n';
+  }
+  return text;
+}
+
+QString Clipboard() { return QGuiApplication::clipboard()->text(); }
+
+}  // namespace
+
+class FormCopyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { luntram::test::UseCommaSeparators(); }
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QGuiApplication::clipboard()->setText(kUntouched);
+  }
+  void cleanup() { form_.reset(); }
+
+  void tabSeparated_data() {
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QList<QStringList>{{"a", "b"}, {"1,5", ""}} << "a\tb\n1,5\t\n";
+    QTest::newRow("tab kept in one cell") << QList<QStringList>{{"x\ty", "z"}} << "\"x\ty\"\tz\n";
+    QTest::newRow("line breaks") << QList<QStringList>{{"a\nb", "c\r"}} << "\"a\nb\"\t\"c\r\"\n";
+    QTest::newRow("quotes doubled") << QList<QStringList>{{"1\"", "\""}} << "\"1\"\"\"\t\"\"\"\"\n";
+    QTest::newRow("no rows") << QList<QStringList>{} << "";
+  }
+  void tabSeparated() {
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, text);
+    QCOMPARE(luntram::ui::TabSeparated(rows), text);
+  }
+
+  // After a command the focus is on the button; Ctrl+C copies the table.
+  void ctrlCCopiesTheTable_data() {
+    QTest::addColumn<QString>("direction");
+    QTest::newRow("Buy") << "Buy";
+    QTest::newRow("Sell") << "Sell";
+  }
+  void ctrlCCopiesTheTable() {
+    QFETCH(QString, direction);
+    RunCommand("1,30000", direction);
+    form_->Button1->setFocus();
+    QTest::keyClick(form_->Button1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(),
+             Expected(direction == "Buy" ? luntram::test::kBuyLadder : luntram::test::kSellLadder));
+  }
+
+  // The edit box copies its selection as any edit box does; with nothing
+  // selected the key copies the table.
+  void ctrlCInTheEditBox() {
+    RunCommand("1,30000", "Buy");
+    form_->Edit1->setFocus();
+    form_->Edit1->setSelection(0, 3);
+    QTest::keyClick(form_->Edit1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), QString("1,3"));
+
+    form_->Edit1->deselect();
+    QTest::keyClick(form_->Edit1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), Expected(luntram::test::kBuyLadder));
+  }
+
+  // Nothing to copy before the table is shown; the clipboard keeps its text.
+  void hiddenTableCopiesNothing() {
+    form_->Button1->setFocus();
+    QTest::keyClick(form_->Button1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Clipboard(), kUntouched);
+    QCOMPARE(form_->TableText(), QString());
+  }
+
+  // The context menu of any table panel offers the copy; the copied text
+  // keeps a typed tab inside its cell. The failed command leaves the other
+  // cells as the Buy command wrote them.
+  void contextMenuCopiesTheTable() {
+    RunCommand("1,30000", "Buy");
+    {
+      luntram::test::FailureRecorder recorder;
+      form_->Edit1->setText("1,3\tx");
+      form_->Button1->click();
+      QCOMPARE(recorder.failures.size(), std::size_t(1));
+    }
+
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (const QAction* action : menu->actions()) offered.append(action->text());
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    TPanel* cell = form_->Panel20;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            cell->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(cell, &event);
+
+    QCOMPARE(offered, QStringList{"Копировать таблицу"});
+    QCOMPARE(Clipboard(), Expected(luntram::test::kBuyLadder, "\"1,3\tx\""));
+  }
+
+ private:
+  void RunCommand(const QString& entry, const QString& direction) {
+    luntram::test::FailureRecorder recorder;
+    form_->Edit1->setText(entry);
+    luntram::test::Choose(form_->ComboBox1, "0,01");
+    luntram::test::Choose(form_->ComboBox2, direction);
+    luntram::test::Choose(form_->ComboBox3, "50");
+    form_->Button1->click();
+    QCOMPARE(recorder.failures.size(), std::size_t(0));
+  }
+
+  std::unique_ptr<TForm1> form_;
+};
+
+QTEST_MAIN(FormCopyTest)
+#include "form_copy_test.moc"
