@@ -26,7 +26,7 @@
 #include "luntram/shipped_text.h"
 #include "table_copy.h"
 #include "window_fit.h"
-#include "x11_frame.h"
+#include "x11_window.h"
 
 // uic names the setupUi parameter after the form object, Form1.
 #pragma GCC diagnostic push
@@ -64,7 +64,7 @@ class DropDownListStyle final : public QProxyStyle {
 
 // A fixed dialog frame: title and close button, nothing to minimise,
 // maximise or resize (the auto-size fixes the size as well; under X11 the
-// window-manager hints say so too, see x11_frame.h).
+// window-manager hints say so too, see x11_window.h).
 constexpr Qt::WindowFlags kDialogFrame =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
@@ -308,7 +308,7 @@ void TForm1::setVisible(bool visible) {
   if (visible && !placed_) PlaceAtFirstShowing();
   if (visible && isHidden()) {
     winId();  // the native window, so that its frame can be asked before mapping
-    luntram::ui::RequestFixedDialogFrame(*windowHandle());
+    luntram::ui::SetX11FixedDialogFrame(*this);
   }
   QWidget::setVisible(visible);
 }

@@ -18,8 +18,9 @@ void SetX11WindowTitle(QWidget& window, const QString& title);
 // has one.
 void SetX11IconName(QWidget& window, const QString& icon_name);
 
-// _MOTIF_WM_HINTS of a fixed dialog frame: title, border and menu, to be
-// moved and closed only. For a window whose native window exists.
+// _MOTIF_WM_HINTS of a fixed dialog frame: border and title bar with a
+// close button; no resize handles, no window-menu button, no minimise or
+// maximise. For a window whose native window exists, before it is mapped.
 void SetX11FixedDialogFrame(QWidget& window);
 
 }  // namespace luntram::ui

@@ -18,6 +18,8 @@ namespace {
 
 #if LUNTRAM_HAVE_XCB
 xcb_connection_t* X11Connection() {
+  // The offscreen platform may offer the X11 interface with no connection.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 != nullptr ? x11->connection() : nullptr;
 }
@@ -77,10 +79,9 @@ void SetX11FixedDialogFrame([[maybe_unused]] QWidget& window) {
   constexpr std::uint32_t kFunctionClose = 1u << 5;
   constexpr std::uint32_t kDecorationBorder = 1u << 1;
   constexpr std::uint32_t kDecorationTitle = 1u << 3;
-  constexpr std::uint32_t kDecorationMenu = 1u << 4;
-  const std::array<std::uint32_t, 5> hints{
-      kHintFunctions | kHintDecorations, kFunctionMove | kFunctionClose,
-      kDecorationBorder | kDecorationTitle | kDecorationMenu, 0, 0};
+  const std::array<std::uint32_t, 5> hints{kHintFunctions | kHintDecorations,
+                                           kFunctionMove | kFunctionClose,
+                                           kDecorationBorder | kDecorationTitle, 0, 0};
   const xcb_atom_t property = Atom(connection, "_MOTIF_WM_HINTS");
   if (property == XCB_ATOM_NONE) return;
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
