@@ -1,10 +1,13 @@
 // Windows: the command line is UTF-16 and the ANSI code page can be anything,
 // so the arguments come from the wide command line; a console gets UTF-16
 // through WriteConsoleW, and pipes and files get the UTF-8 bytes unchanged.
+// windows.h first: the other Windows headers build on it.
+// clang-format off
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 
 #include <algorithm>
 #include <cerrno>

@@ -1,9 +1,13 @@
 // luntram-ladder.exe run as a Windows process: the worked ladders digit for
 // digit, exit codes, UTF-8 through the wide command line, the separators of
 // the Windows user locale, and output that cannot be written.
-#include <gtest/gtest.h>
-#include <shellapi.h>
+// windows.h first: shellapi.h builds on it.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
