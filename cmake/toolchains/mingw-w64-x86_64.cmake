@@ -20,6 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Self-contained executables: libgcc, libstdc++ and winpthread are linked in,
 # so a program needs no DLL beyond those of Windows itself.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# Release programs without their symbol tables: a third of the size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Built programs (tests) run under Wine's 64-bit loader; Debian keeps it
 # outside PATH.
