@@ -157,5 +157,9 @@ TEST(ApplicationManifest, AsksForPerMonitorScalingAndUtf8) {
     EXPECT_NE(text.find(setting), std::string_view::npos) << setting;
 }
 
+// The manifest's code page holds in the process: narrow Windows calls take
+// and give UTF-8.
+TEST(ApplicationManifest, AnsiCodePageIsUtf8) { EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8)); }
+
 }  // namespace
 }  // namespace luntram::windows_test
