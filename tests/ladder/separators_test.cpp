@@ -70,7 +70,7 @@ TEST(SeparatorFromUtf16, TakesOneCharacterOrNothing) {
   };
   for (const auto& row : kRows) {
     const std::optional<Separator> separator = Separator::FromUtf16(row.text);
-    SCOPED_TRACE(testing::PrintToString(row.utf8.value_or("(refused)")));
+    SCOPED_TRACE(testing::Message() << "row " << &row - kRows);
     ASSERT_EQ(separator.has_value(), row.utf8.has_value());
     if (separator) {
       EXPECT_EQ(separator->View(), *row.utf8);
