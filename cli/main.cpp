@@ -1,15 +1,13 @@
 // luntram-ladder: the ladder command of the window, run from a shell.
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "console.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
@@ -28,23 +26,12 @@ constexpr int kExitOutputFailed = 3;
 
 constexpr std::string_view kProgramName = "luntram-ladder";
 
-// False with errno set when not every byte could be written.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return false;
-    text.remove_prefix(std::size_t(written));
-  }
-  return true;
-}
-
 // Nothing is left to report a failing standard error to.
-void WriteError(std::string_view text) { static_cast<void>(WriteAll(STDERR_FILENO, text)); }
+void WriteError(std::string_view text) { static_cast<void>(WriteAll(StandardStream::Error, text)); }
 
 // Standard output, with a failed write reported rather than lost silently.
 bool WriteOutput(std::string_view text) {
-  if (WriteAll(STDOUT_FILENO, text)) return true;
+  if (WriteAll(StandardStream::Output, text)) return true;
   WriteError(std::string(kProgramName) + ": cannot write standard output: " + std::strerror(errno) +
              "\n");
   return false;
@@ -91,9 +78,9 @@ int Dispatch(const CommandLine& command_line) {
 int main(int argc, char** argv) {
   luntram::InitFloatingPoint();
   luntram::LoadRegionalSeparators();
-  // A reader that went away is a write error to report, not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
-  const std::span<const char* const> args(argc > 0 ? argv + 1 : argv,
-                                          std::size_t(argc > 0 ? argc - 1 : 0));
+  luntram::cli::PrepareStandardStreams();
+  const std::vector<std::string> utf8_args = luntram::cli::Utf8Arguments(argc, argv);
+  std::vector<const char*> args;
+  for (const std::string& arg : utf8_args) args.push_back(arg.c_str());
   return luntram::cli::Dispatch(luntram::cli::ParseCommandLine(args));
 }

@@ -47,3 +47,6 @@ luntram_as_root() {
 # What every build needs.
 LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation2
   qt6-translations-l10n)
+# What the Windows cross build and its tests under Wine need.
+LUNTRAM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis
+  googletest)

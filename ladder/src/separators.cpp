@@ -1,12 +1,6 @@
 #include "luntram/separators.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "luntram/utf8.h"
 
@@ -15,45 +9,35 @@ namespace {
 
 NumberFormat g_number_format = DefaultNumberFormat();
 
-// The locale entry in UTF-8; entries of locales in other character sets are
-// converted, and an entry that cannot be converted gives nothing.
-std::optional<std::string> ToUtf8(const char* entry, const char* codeset) {
-  if (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "ANSI_X3.4-1968") == 0)
-    return std::string(entry);
-  iconv_t converter = iconv_open("UTF-8", codeset);
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  char in_buffer[16];
-  char out_buffer[64];
-  const std::size_t in_length = std::strlen(entry);
-  if (in_length >= sizeof in_buffer) {
-    iconv_close(converter);
-    return std::nullopt;
-  }
-  std::memcpy(in_buffer, entry, in_length);
-  char* in = in_buffer;
-  char* out = out_buffer;
-  std::size_t in_left = in_length;
-  std::size_t out_left = sizeof out_buffer;
-  const bool ok = iconv(converter, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
-  iconv_close(converter);
-  if (!ok) return std::nullopt;
-  return std::string(out_buffer, sizeof out_buffer - out_left);
-}
+NumberFormat ReadPlatformNumberFormat() noexcept { return ReadLocaleNumberFormat(); }
 
-Separator EntryOrDefault(const char* entry, const char* codeset, Separator fallback) {
-  if (entry == nullptr) return fallback;
-  const std::optional<std::string> text = ToUtf8(entry, codeset);
-  if (!text) return fallback;
-  return Separator::FromUtf8(*text).value_or(fallback);
-}
+NumberFormatSource g_source = ReadPlatformNumberFormat;
 
-// The locale for numbers as POSIX orders the variables.
-const char* EnvironmentNumericLocale() noexcept {
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
+constexpr bool IsHighSurrogate(char16_t unit) noexcept { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t unit) noexcept { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// UTF-8 of one Unicode scalar value (not a surrogate), 1 to 4 bytes.
+std::size_t EncodeUtf8(char32_t code, char* out) noexcept {
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
   }
-  return "C";
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (code >> 18));
+  out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (code & 0x3F));
+  return 4;
 }
 
 }  // namespace
@@ -68,32 +52,31 @@ std::optional<Separator> Separator::FromUtf8(std::string_view text) noexcept {
   return separator;
 }
 
+std::optional<Separator> Separator::FromUtf16(std::u16string_view text) noexcept {
+  char32_t code;
+  if (text.empty()) {
+    return Separator();
+  } else if (text.size() == 1 && !IsHighSurrogate(text[0]) && !IsLowSurrogate(text[0])) {
+    code = text[0];
+  } else if (text.size() == 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1])) {
+    code = 0x10000 + ((char32_t(text[0]) - 0xD800) << 10) + (char32_t(text[1]) - 0xDC00);
+  } else {
+    return std::nullopt;
+  }
+  Separator separator;
+  separator.size_ = static_cast<std::uint8_t>(EncodeUtf8(code, separator.bytes_.data()));
+  return separator;
+}
+
 NumberFormat DefaultNumberFormat() noexcept {
   return {*Separator::FromUtf8("."), *Separator::FromUtf8(",")};
 }
 
-NumberFormat ReadLocaleNumberFormat(const char* locale_name) noexcept {
-  const NumberFormat defaults = DefaultNumberFormat();
-  // LC_CTYPE from the same name gives the character set of the entries.
-  locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, locale_name, locale_t{});
-  if (locale == locale_t{}) return defaults;
-  NumberFormat format = defaults;
-  try {
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    format.decimal = EntryOrDefault(nl_langinfo_l(RADIXCHAR, locale), codeset, defaults.decimal);
-    format.thousand = EntryOrDefault(nl_langinfo_l(THOUSEP, locale), codeset, defaults.thousand);
-  } catch (...) {
-    format = defaults;  // out of memory while converting: the defaults stand
-  }
-  freelocale(locale);
-  return format;
+void SetNumberFormatSource(NumberFormatSource source) noexcept {
+  g_source = source != nullptr ? source : ReadPlatformNumberFormat;
 }
 
-NumberFormat ReadLocaleNumberFormat() noexcept {
-  return ReadLocaleNumberFormat(EnvironmentNumericLocale());
-}
-
-void LoadRegionalSeparators() noexcept { g_number_format = ReadLocaleNumberFormat(); }
+void LoadRegionalSeparators() noexcept { g_number_format = g_source(); }
 void SetRegionalSeparators(NumberFormat format) noexcept { g_number_format = format; }
 Separator DecimalMark() noexcept { return g_number_format.decimal; }
 Separator ThousandMark() noexcept { return g_number_format.thousand; }

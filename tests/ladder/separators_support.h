@@ -15,6 +15,19 @@ inline Separator Mark(std::string_view utf8) { return *Separator::FromUtf8(utf8)
 
 inline const NumberFormat kCommaNoBreakSpace{Mark(","), Mark("\u00A0")};
 
+// An expected pair, as UTF-8 texts.
+struct Pair {
+  std::string_view decimal;
+  std::string_view thousand;
+};
+
+inline constexpr Pair kDefaults{".", ","};
+
+inline void ExpectFormat(const NumberFormat& format, Pair expected) {
+  EXPECT_EQ(format.decimal.View(), expected.decimal);
+  EXPECT_EQ(format.thousand.View(), expected.thousand);
+}
+
 // Puts back the separators that were current before the test.
 class RegionalSeparatorsRestored : public ::testing::Test {
  protected:

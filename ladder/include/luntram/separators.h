@@ -16,6 +16,9 @@ class Separator {
   // The separator for `text` when it is empty or exactly one well-formed
   // UTF-8 character; nothing otherwise.
   static std::optional<Separator> FromUtf8(std::string_view text) noexcept;
+  // The same for UTF-16, as Windows returns locale entries: empty, one code
+  // unit outside the surrogates, or one well-formed surrogate pair.
+  static std::optional<Separator> FromUtf16(std::u16string_view text) noexcept;
 
   constexpr std::string_view View() const noexcept { return {bytes_.data(), size_}; }
   constexpr bool Empty() const noexcept { return size_ == 0; }
@@ -36,15 +39,24 @@ struct NumberFormat {
 // "." and ",": what stands when the locale cannot give a separator.
 NumberFormat DefaultNumberFormat() noexcept;
 
-// The locale for numbers as the environment names it (LC_ALL, then
-// LC_NUMERIC, then LANG), read without touching the process's C locale.
-// A locale that cannot be loaded gives DefaultNumberFormat(); so does, per
-// separator, an entry longer than one character.
+// The operating system's side of the separators, one implementation per
+// platform. POSIX: the locale for numbers as the environment names it
+// (LC_ALL, then LC_NUMERIC, then LANG), read without touching the process's
+// C locale. Windows: the user's default locale. A locale that cannot be
+// loaded gives DefaultNumberFormat(); so does, per separator, an entry longer
+// than one character.
 NumberFormat ReadLocaleNumberFormat() noexcept;
-// The same for a named locale ("ru_RU.UTF-8", "C", ...).
+// The same for a named locale: "ru_RU.UTF-8", "C", ... on POSIX; "ru-RU",
+// "en-US", ... on Windows.
 NumberFormat ReadLocaleNumberFormat(const char* locale_name) noexcept;
 
-// Re-reads both separators from the environment's locale.
+// Where LoadRegionalSeparators reads the pair. The platform's locale unless
+// a test installs another source to see a settings change that the running
+// process could not observe otherwise; nullptr puts the platform's back.
+using NumberFormatSource = NumberFormat (*)() noexcept;
+void SetNumberFormatSource(NumberFormatSource source) noexcept;
+
+// Re-reads both separators from the source (the platform's locale).
 void LoadRegionalSeparators() noexcept;
 // Installs a pair chosen by the caller (command-line overrides, tests).
 void SetRegionalSeparators(NumberFormat format) noexcept;
