@@ -18,15 +18,14 @@ TEST_P(TitleTest, FromProgramPath) {
   EXPECT_EQ(application.Title(), GetParam().title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TitleTest,
-    testing::Values(TitleRow{L"C:\\Tools\\SAMPLE.EXE", L"Sample"},
-                    TitleRow{L"C:\\Tools\\my.sample.tool.exe", L"my"},
-                    TitleRow{L"D:\\Work\\README", L"Readme"},
-                    TitleRow{L"D:\\Work\\.sample.exe", L""},
-                    TitleRow{L"C:\\Программы\\ЛУНТРАМ.EXE", L"Лунтрам"},
-                    TitleRow{L"NOPATH.EXE", L"Nopath"},
-                    TitleRow{L"C:\\a.b\\NAME", L"Name"}));
+INSTANTIATE_TEST_SUITE_P(Rows, TitleTest,
+                         testing::Values(TitleRow{L"C:\\Tools\\SAMPLE.EXE", L"Sample"},
+                                         TitleRow{L"C:\\Tools\\my.sample.tool.exe", L"my"},
+                                         TitleRow{L"D:\\Work\\README", L"Readme"},
+                                         TitleRow{L"D:\\Work\\.sample.exe", L""},
+                                         TitleRow{L"C:\\Программы\\ЛУНТРАМ.EXE", L"Лунтрам"},
+                                         TitleRow{L"NOPATH.EXE", L"Nopath"},
+                                         TitleRow{L"C:\\a.b\\NAME", L"Name"}));
 
 TEST(ApplicationTitle, KeepsAtMost255Characters) {
   const std::wstring name(300, L'A');

@@ -151,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, ErrorBoxPeriodTest,
                          testing::Values(PeriodRow{"done", "done."}, PeriodRow{"done.", "done."},
                                          PeriodRow{"(done)", "(done)"}, PeriodRow{"done!", "done!"},
                                          PeriodRow{"done ", "done "}, PeriodRow{"done-", "done-"},
-                                         PeriodRow{"done/", "done/."}, PeriodRow{"готово", "готово."},
-                                         PeriodRow{"7", "7."}, PeriodRow{"", ""}));
+                                         PeriodRow{"done/", "done/."},
+                                         PeriodRow{"готово", "готово."}, PeriodRow{"7", "7."},
+                                         PeriodRow{"", ""}));
 
 TEST_F(WindowCommandTest, AFailureOfAnotherKindGetsTheStartupFailureTextAndTheRunGoesOn) {
   Application().ShowFailure(std::make_exception_ptr(42));

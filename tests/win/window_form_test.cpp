@@ -54,9 +54,9 @@ TEST_F(WindowFormTest, EveryControlAsDescribed) {
     SCOPED_TRACE(std::string(expected.name));
     const HWND control = Control(expected.name);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(CompareStringOrdinal(ClassOf(control).c_str(), -1, SystemClassOf(expected.role), -1,
-                                   TRUE),
-              CSTR_EQUAL)
+    EXPECT_EQ(
+        CompareStringOrdinal(ClassOf(control).c_str(), -1, SystemClassOf(expected.role), -1, TRUE),
+        CSTR_EQUAL)
         << win::Utf8(ClassOf(control));
     const HWND parent =
         expected.parent == form::kFormName ? Form().Handle() : Control(expected.parent);
@@ -161,6 +161,29 @@ TEST_F(WindowFormTest, PlacedOnceOnly) {
   EXPECT_EQ(TopLeft().y, 20);
 }
 
+// A move to a monitor of another DPI scales the layout and the font; the
+// window lands where the system suggests.
+TEST_F(WindowFormTest, FollowsTheMonitorDpi) {
+  Create(std::nullopt);
+  Show();
+  constexpr UINT kDpi = 144;
+  RECT suggested{50, 60, 50 + 700, 60 + 200};
+  SendMessageW(Form().Handle(), WM_DPICHANGED, MAKEWPARAM(kDpi, kDpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(Form().Dpi(), kDpi);
+  EXPECT_EQ(TopLeft().x, 50);
+  EXPECT_EQ(TopLeft().y, 60);
+  EXPECT_EQ(ClientSize().cx, win::Scale(426, kDpi));
+  EXPECT_EQ(ClientSize().cy, win::Scale(81, kDpi));
+  const RECT edit = BoundsInParent(Control("Edit1"));
+  EXPECT_EQ(edit.left, win::Scale(8, kDpi));
+  EXPECT_EQ(edit.right, win::Scale(129, kDpi));
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control("Panel1"), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, win::Scale(-11, kDpi));
+}
+
 // Scaled layouts: proportions kept, and every caption, and the widest texts
 // the command writes, whole inside its control.
 class WindowScaleTest : public WindowFixture, public testing::WithParamInterface<UINT> {
@@ -184,7 +207,8 @@ int Room(form::Role role, UINT dpi) {
 
 SIZE TextExtent(HWND control, const std::wstring& text) {
   const HDC dc = GetDC(control);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   SIZE extent{};
   GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
   SelectObject(dc, old);

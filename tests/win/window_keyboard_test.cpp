@@ -123,11 +123,12 @@ TEST_P(PrefixSearchTest, TypedCharactersChooseTheItem) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrefixSearchTest,
     testing::Values(
-        SearchRow{"QuickKeysExtend", "ComboBox1", {{L'0', 0ms}, {L',', 100ms}, {L'5', 200ms}}, "0,5"},
+        SearchRow{
+            "QuickKeysExtend", "ComboBox1", {{L'0', 0ms}, {L',', 100ms}, {L'5', 200ms}}, "0,5"},
         SearchRow{"One", "ComboBox1", {{L'1', 0ms}}, "1"},
         SearchRow{"PauseOf500StartsAnew", "ComboBox1", {{L'0', 0ms}, {L'5', 500ms}}, "5"},
-        SearchRow{"PauseOf499Extends", "ComboBox1", {{L'0', 0ms}, {L',', 499ms}, {L'3', 998ms}},
-                  "0,3"},
+        SearchRow{
+            "PauseOf499Extends", "ComboBox1", {{L'0', 0ms}, {L',', 499ms}, {L'3', 998ms}}, "0,3"},
         SearchRow{"CaseIgnored", "ComboBox2", {{L's', 0ms}}, "Sell"},
         SearchRow{"CapitalS", "ComboBox2", {{L'S', 0ms}}, "Sell"},
         SearchRow{"NoMatchKeepsTheChoice", "ComboBox3", {{L'2', 0ms}, {L'x', 10ms}}, "200"}),

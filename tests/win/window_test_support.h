@@ -3,12 +3,12 @@
 // a search clock the test sets, and the message pump of the real loop.
 #pragma once
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +24,7 @@ namespace luntram::test {
 inline NumberFormat CommaFormat() {
   return {*Separator::FromUtf8(","), *Separator::FromUtf8("\u00A0")};
 }
-inline NumberFormat PointFormat() {
-  return {*Separator::FromUtf8("."), *Separator::FromUtf8(",")};
-}
+inline NumberFormat PointFormat() { return {*Separator::FromUtf8("."), *Separator::FromUtf8(",")}; }
 
 struct RecordedBox {
   win::Box box;
@@ -45,7 +43,8 @@ class WindowFixture : public testing::Test {
     SetRegionalSeparators(CommaFormat());
   }
 
-  void Create(UINT dpi) {
+  // `dpi` replaces the monitor's; without it the form follows the monitor.
+  void Create(std::optional<UINT> dpi) {
     application_.reset();
     InitFloatingPoint();
     SetRegionalSeparators(CommaFormat());
