@@ -49,8 +49,8 @@ std::wstring ShippedText(std::string_view text, bool shipped_number, Separator d
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -99,8 +99,9 @@ class FormLadderWindow final : public LadderWindow {
         wide_.resize(static_cast<std::size_t>(
                          SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0)) +
                      1);
-        wide_.resize(static_cast<std::size_t>(SendMessageW(
-            control, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(wide_.data()))));
+        wide_.resize(
+            static_cast<std::size_t>(SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                                                  reinterpret_cast<LPARAM>(wide_.data()))));
       }
     }
     std::string& buffer = buffers_[static_cast<std::size_t>(input)];
@@ -137,7 +138,8 @@ TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()
     CreateControls();
     ApplyScale();
     // The window keeps its design size until its first showing fits it.
-    const SIZE size = FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
+    const SIZE size =
+        FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
     SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } catch (...) {
@@ -178,6 +180,10 @@ void TForm1::CreateControls() {
       case form::Role::GroupFrame:
         window_class = kGroupFrameClass;
         style |= WS_CLIPCHILDREN;
+        // Only a system with right-to-left language support reads a caption
+        // right to left.
+        if (control.right_to_left_reading && GetSystemMetrics(SM_MIDEASTENABLED))
+          ex_style |= WS_EX_RTLREADING;
         break;
       case form::Role::Edit:
         window_class = L"EDIT";
@@ -227,8 +233,7 @@ void TForm1::CreateControls() {
 
 RECT TForm1::ScaledBounds(const form::Control& control) const noexcept {
   const form::Bounds& b = control.bounds;
-  return {Scale(b.left, dpi_), Scale(b.top, dpi_), Scale(b.Right(), dpi_),
-          Scale(b.Bottom(), dpi_)};
+  return {Scale(b.left, dpi_), Scale(b.top, dpi_), Scale(b.Right(), dpi_), Scale(b.Bottom(), dpi_)};
 }
 
 // Font and bounds of every control at the current DPI.
@@ -245,8 +250,7 @@ void TForm1::ApplyScale() {
     const RECT bounds = ScaledBounds(controls[i]);
     int height = bounds.bottom - bounds.top;
     if (controls[i].role == form::Role::DropDownList) {
-      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                   height - kListFieldBorders);
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - kListFieldBorders);
       SendMessageW(control, CB_SETITEMHEIGHT, 0, Scale(form::kListItemHeight, dpi_));
       SendMessageW(control, CB_SETMINVISIBLE, form::kDropDownCount, 0);
       // The window's height includes the open list: room for the drop-down
@@ -288,11 +292,13 @@ SIZE TForm1::FrameAround(int client_width, int client_height) const noexcept {
 // from the screen origin, then fits: the compact window's top edge is where
 // the full window's lies.
 void TForm1::PlaceAtFirstShowing() {
-  const SIZE design = FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
-  const int left = std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - static_cast<int>(design.cx)) / 2);
-  const int top = std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - static_cast<int>(design.cy)) / 2);
-  SetWindowPos(window_, nullptr, left, top, design.cx, design.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE design =
+      FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
+  const int left =
+      std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - static_cast<int>(design.cx)) / 2);
+  const int top =
+      std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - static_cast<int>(design.cy)) / 2);
+  SetWindowPos(window_, nullptr, left, top, design.cx, design.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   placed_ = true;
   Fit();
 }
@@ -365,8 +371,7 @@ void TForm1::MoveFocus(bool backward) {
 
 void TForm1::Click() {
   const HWND button = controls_[kButton1];
-  SendMessageW(window_, WM_COMMAND,
-               MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(button)), BN_CLICKED),
+  SendMessageW(window_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(button)), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
 }
 
@@ -402,10 +407,10 @@ LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wparam, LPA
     form->window_ = nullptr;
     return DefWindowProcW(window, message, wparam, lparam);
   }
-  return RunHandler([&] { return form->Handle(message, wparam, lparam); }, LRESULT{0});
+  return RunHandler([&] { return form->HandleMessage(message, wparam, lparam); }, LRESULT{0});
 }
 
-LRESULT TForm1::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND: {
       const auto sender = reinterpret_cast<HWND>(lparam);

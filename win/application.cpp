@@ -103,8 +103,7 @@ void PresentMessageBox(const Box& box) {
 std::wstring ProgramFilePath() {
   std::wstring path(MAX_PATH, L'\0');
   while (true) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     if (length == 0) ThrowLastError("GetModuleFileNameW");
     if (length < path.size()) {
       path.resize(length);
@@ -129,8 +128,7 @@ Box StartupFailureBox(std::exception_ptr failure, std::wstring_view program_path
 }
 
 TApplication::TApplication(std::wstring program_path)
-    : program_path_(std::move(program_path)),
-      separator_loader_([] { LoadRegionalSeparators(); }) {
+    : program_path_(std::move(program_path)), separator_loader_([] { LoadRegionalSeparators(); }) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ = LoadIconW(instance, kIconName);
   WNDCLASSEXW existing{};
@@ -266,8 +264,7 @@ void TApplication::ReloadSeparators() {
   if (form_) form_->LocalizeShippedTexts(previous);
 }
 
-LRESULT CALLBACK TApplication::Procedure(HWND window, UINT message, WPARAM wparam,
-                                         LPARAM lparam) {
+LRESULT CALLBACK TApplication::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* application =
         static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
@@ -281,10 +278,11 @@ LRESULT CALLBACK TApplication::Procedure(HWND window, UINT message, WPARAM wpara
     application->window_ = nullptr;
     return DefWindowProcW(window, message, wparam, lparam);
   }
-  return RunHandler([&] { return application->Handle(message, wparam, lparam); }, LRESULT{0});
+  return RunHandler([&] { return application->HandleMessage(message, wparam, lparam); },
+                    LRESULT{0});
 }
 
-LRESULT TApplication::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT TApplication::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_SETTINGCHANGE || (taskbar_created_ != 0 && message == taskbar_created_)) {
     ReloadSeparators();
     return 0;

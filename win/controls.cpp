@@ -16,14 +16,12 @@ constexpr int kGroupCaptionInset = 8;
 // Window extra bytes of our classes: the font set by WM_SETFONT.
 constexpr int kFontSlot = 0;
 
-HFONT FontOf(HWND window) {
-  return reinterpret_cast<HFONT>(GetWindowLongPtrW(window, kFontSlot));
-}
+HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(GetWindowLongPtrW(window, kFontSlot)); }
 
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(
-      GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -67,8 +65,9 @@ void PaintGroupFrame(HWND window, HDC dc) {
     FillRect(dc, &behind, GetSysColorBrush(COLOR_BTNFACE));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    const bool right_to_left = (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text,
-              DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
+              DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX | (right_to_left ? DT_RTLREADING : 0));
   }
   SelectObject(dc, old_font);
 }
@@ -90,8 +89,7 @@ void PaintPanel(HWND window, HDC dc) {
 }
 
 template <void (*Paint)(HWND, HDC)>
-LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wparam,
-                                         LPARAM lparam) {
+LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;
   if (HandleFont(window, message, wparam, lparam, result)) return result;
   switch (message) {
@@ -128,8 +126,9 @@ void RegisterClassOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedur
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = name;
-  if (RegisterClassExW(&window_class) == 0) throw std::system_error(
-      static_cast<int>(GetLastError()), std::system_category(), "RegisterClassExW");
+  if (RegisterClassExW(&window_class) == 0)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "RegisterClassExW");
 }
 
 }  // namespace

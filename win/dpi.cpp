@@ -13,9 +13,9 @@ const HANDLE kPerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(
 template <class Function>
 Function User32Function(const char* name) noexcept {
   const HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 != nullptr ? reinterpret_cast<Function>(
-                                 reinterpret_cast<void*>(GetProcAddress(user32, name)))
-                           : nullptr;
+  return user32 != nullptr
+             ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+             : nullptr;
 }
 
 UINT SystemDpi() noexcept {

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-
-
 namespace luntram::win {
 namespace {
 
