@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows test program under Wine on a private Xvfb, with windows that
 # Wine frames itself (no window manager needed, and none moves or delays
-# them). Uses the caller's WINEPREFIX.
+# them). Uses the caller's WINEPREFIX, which must have been started (its
+# wineboot or first program run) with an X display: Wine binds the prefix's
+# desktop to the display of the process that starts it, and a desktop
+# started without one leaves later programs unable to create windows.
 # Usage: with_display.sh WINE64 PROGRAM [ARGUMENTS...]
 set -uo pipefail
 
