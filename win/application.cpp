@@ -94,6 +94,38 @@ class DisabledThreadWindows {
   std::vector<HWND> windows_;
 };
 
+// For the time of a box owned by the application window: the application
+// window at the centre of the monitor of the window that was active, so that
+// the box shows there, and back afterwards.
+class OwnerOnActiveMonitor {
+ public:
+  OwnerOnActiveMonitor(HWND owner, HWND active) : owner_(owner) {
+    if (active == nullptr) return;
+    const HMONITOR monitor = MonitorFromWindow(active, MONITOR_DEFAULTTONEAREST);
+    if (monitor == MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)) return;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info) || !GetWindowRect(owner, &home_)) return;
+    const RECT& area = info.rcWork;
+    MoveTo((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    moved_ = true;
+  }
+  ~OwnerOnActiveMonitor() {
+    if (moved_ && IsWindow(owner_)) MoveTo(home_.left, home_.top);
+  }
+  OwnerOnActiveMonitor(const OwnerOnActiveMonitor&) = delete;
+  OwnerOnActiveMonitor& operator=(const OwnerOnActiveMonitor&) = delete;
+
+ private:
+  void MoveTo(LONG left, LONG top) {
+    SetWindowPos(owner_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  HWND owner_;
+  RECT home_{};
+  bool moved_ = false;
+};
+
 }  // namespace
 
 void PresentMessageBox(const Box& box) {
@@ -244,6 +276,7 @@ void TApplication::ShowFailure(std::exception_ptr failure) {
   const HWND focus = GetFocus();
   {
     const DisabledThreadWindows disabled(window_);
+    const OwnerOnActiveMonitor placed(window_, active);
     presenter_(box);
   }
   if (active != nullptr && IsWindow(active)) SetActiveWindow(active);
