@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# luntram.exe under Wine on a real X server (Xvfb, no window manager; Wine
-# draws the frames): it opens compact, takes its inputs from the keyboard,
+# luntram.exe under Wine on a real X server (the window tests' Xvfb, no
+# window manager; Wine draws the frames): it opens compact, takes its inputs from the keyboard,
 # grows by exactly the table on a click on the button, shows a failure in one
 # box titled with the application title, stays usable after it, and ends
 # with exit code 0 on Alt+F4. A screenshot is kept only on a failure.
-# Usage: real_display_test.sh WINE64 PROGRAM WORK_DIR
-# Uses the caller's WINEPREFIX (a throw-away one is made in WORK_DIR if unset).
+# Usage: real_display_test.sh STATE_DIR WINE64 PROGRAM WORK_DIR
+# STATE_DIR holds the display and the prefix that wine_display.sh started.
 set -uo pipefail
 
 readonly kSkip=77
@@ -14,11 +14,12 @@ readonly kCompactHeight=81
 readonly kFullHeight=305
 readonly kClientWidth=426
 
-wine64=$1
-program=$2
-work=$3
+state=$1
+wine64=$2
+program=$3
+work=$4
 
-for tool in Xvfb xdotool xwininfo; do
+for tool in xdotool xwininfo; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing (Debian packages xvfb xdotool x11-utils)"
     exit $kSkip
@@ -30,14 +31,14 @@ mkdir -p "$work"
 # Under this name the application title is "Luntram", which tells the boxes
 # apart from the form's caption.
 cp "$program" "$work/LUNTRAM.exe"
-export WINEDEBUG=-all
-export WINEPREFIX=${WINEPREFIX:-$work/prefix}
+export WINEDEBUG=-all WINEPREFIX="$state/prefix"
+display=$(head -n1 "$state/display" 2>/dev/null)
+[ -n "$display" ] || { echo "FAIL: no display: wine_display.sh start has not run" >&2; exit 1; }
+export DISPLAY=":$display"
 
-xvfb_pid=""
 program_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
 trap cleanup EXIT
 
@@ -49,21 +50,6 @@ fail() {
   fi
   exit 1
 }
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-
-# Windows that Wine frames itself: no window manager is needed, and none
-# moves them.
-"$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
-  fail "cannot prepare the Wine prefix $WINEPREFIX"
 
 (
   "$wine64" "$work/LUNTRAM.exe" >"$work/program.log" 2>&1
