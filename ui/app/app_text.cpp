@@ -1,26 +1,13 @@
 #include "app_text.h"
 
-#include <cxxabi.h>
-
 #include <QFile>
 #include <QList>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
-#include <typeinfo>
 
 namespace luntram::ui {
 namespace {
 
 constexpr char16_t kPathSeparator = u'/';
-
-std::string DemangledName(const std::type_info& type) {
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 // The platform names of QT_QPA_PLATFORM ("xcb", "wayland;xcb",
 // "offscreen:fontengine=freetype") that need DISPLAY or WAYLAND_DISPLAY.
@@ -56,16 +43,14 @@ std::string OneLine(std::string_view text) {
 }  // namespace
 
 QString ApplicationTitle(QStringView program_path) {
-  QStringView name = program_path.mid(program_path.lastIndexOf(kPathSeparator) + 1);
-  if (const qsizetype dot = name.indexOf(u'.'); dot >= 0) name = name.left(dot);
   // Code points, so that a character outside the basic plane is lowered and
   // counted as one and never split.
-  QList<uint> characters = name.toUcs4();
-  if (characters.size() > kMaxTitleLength) characters.resize(kMaxTitleLength);
-  for (qsizetype i = 1; i < characters.size(); ++i)
-    characters[i] = static_cast<uint>(QChar::toLower(static_cast<char32_t>(characters[i])));
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
-                           characters.size());
+  const QList<uint> path = program_path.toUcs4();
+  const std::u32string title = luntram::ApplicationTitle(
+      std::u32string_view(reinterpret_cast<const char32_t*>(path.constData()),
+                          std::size_t(path.size())),
+      char32_t(kPathSeparator), [](char32_t c) { return char32_t(QChar::toLower(c)); });
+  return QString::fromUcs4(title.data(), qsizetype(title.size()));
 }
 
 QString ProgramFilePath(const char* argv0) {
@@ -77,35 +62,6 @@ QString ProgramFilePath(const char* argv0) {
 
 QString FileNameOf(QStringView path) {
   return path.mid(path.lastIndexOf(kPathSeparator) + 1).toString();
-}
-
-FailureDescription DescribeFailure(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Exception& e) {
-    return {e.ClassName(), e.Message(), true};
-  } catch (...) {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    return {type != nullptr ? DemangledName(*type) : std::string("unknown"), {}, false};
-  }
-}
-
-std::string StartupFailureText(std::string_view class_name, std::string_view module_name,
-                               std::uint32_t address, std::string_view message) {
-  constexpr std::size_t kAddressDigits = 8;
-  char address_text[kAddressDigits + 1];
-  std::snprintf(address_text, sizeof address_text, "%08X", static_cast<unsigned>(address));
-  std::string text = "Exception ";
-  text.append(class_name).append(" in module ").append(module_name);
-  text.append(" at ").append(address_text).append(".\r\n").append(message);
-  if (!message.empty() && message.back() != '.') text += '.';
-  text += "\r\n";
-  return text;
-}
-
-std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name) {
-  return StartupFailureText(failure.class_name, module_name, kUnknownFailureAddress,
-                            failure.message);
 }
 
 std::string PlatformFailureMessage(std::string_view fatal_message,

@@ -4,22 +4,26 @@
 
 #include <QString>
 #include <QStringView>
-#include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "luntram/application_text.h"
 #include "luntram/errors.h"
 
 namespace luntram::ui {
 
-// The longest application title, in characters (Unicode code points).
-inline constexpr qsizetype kMaxTitleLength = 255;
+using luntram::DescribeFailure;
+using luntram::FailureDescription;
+using luntram::kStartupFailureTitle;
+using luntram::kUnknownFailureAddress;
+using luntram::StartupFailureText;
 
-// The title from the program file's path: the name after the last "/", cut
-// at its first dot, every character after the first in lower case; at most
-// kMaxTitleLength characters.
+// The longest application title, in characters (Unicode code points).
+inline constexpr qsizetype kMaxTitleLength = qsizetype(luntram::kMaxTitleLength);
+
+// The application title (luntram::ApplicationTitle) from a path whose names
+// are separated by "/", lowered by Qt's case mapping.
 QString ApplicationTitle(QStringView program_path);
 
 // The program file's full path as the system knows it (/proc/self/exe),
@@ -35,29 +39,6 @@ class EPlatformError : public Exception {
   using Exception::Exception;
   const char* ClassName() const noexcept override { return "EPlatformError"; }
 };
-
-struct FailureDescription {
-  std::string class_name;
-  // Empty for an object not derived from Exception.
-  std::string message;
-  bool is_exception = false;
-};
-
-// Class name and message of a failure object: ClassName() and Message() for
-// an Exception, the C++ type name and no message for any other object.
-FailureDescription DescribeFailure(std::exception_ptr failure);
-
-// C++ exceptions carry no address of the throwing instruction, so the
-// start-up failure text shows this one.
-inline constexpr std::uint32_t kUnknownFailureAddress = 0;
-
-inline constexpr std::string_view kStartupFailureTitle = "Application Error";
-
-// "Exception <class> in module <module> at <8 hex digits>.\r\n<message>[.]\r\n";
-// the period follows a non-empty message unless it already ends in one.
-std::string StartupFailureText(std::string_view class_name, std::string_view module_name,
-                               std::uint32_t address, std::string_view message);
-std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name);
 
 // The message of a start-up failure in Qt's platform start-up, on one line:
 // that the display could not be opened when Qt could not connect to

@@ -38,12 +38,12 @@ bool PrefixSearch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PrefixSearch::Type(const QString& text) {
-  const std::chrono::milliseconds now = clock_();
-  const bool extends = last_key_ && now - *last_key_ < kSearchPause;
-  search_ = extends ? search_ + text : text;
-  last_key_ = now;
+  const std::u16string& search =
+      search_.Type(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                       std::size_t(text.size())),
+                   clock_());
   // MatchStartsWith without MatchCaseSensitive compares case-insensitively.
-  const int item = list_->findText(search_, Qt::MatchStartsWith);
+  const int item = list_->findText(QString::fromStdU16String(search), Qt::MatchStartsWith);
   if (item >= 0) list_->setCurrentIndex(item);
 }
 

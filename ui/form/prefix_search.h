@@ -7,8 +7,9 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <utility>
+
+#include "luntram/search_text.h"
 
 class QComboBox;
 
@@ -20,8 +21,7 @@ using SearchClock = std::function<std::chrono::milliseconds()>;
 
 SearchClock SteadySearchClock();
 
-// A key this long or longer after the previous one starts a new search text.
-inline constexpr std::chrono::milliseconds kSearchPause{500};
+using luntram::form::kSearchPause;
 
 class PrefixSearch : public QObject {
  public:
@@ -38,8 +38,7 @@ class PrefixSearch : public QObject {
 
   QComboBox* list_;
   SearchClock clock_;
-  QString search_;
-  std::optional<std::chrono::milliseconds> last_key_;
+  luntram::form::SearchText search_;
 };
 
 }  // namespace luntram::ui

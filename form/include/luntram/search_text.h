@@ -1,0 +1,28 @@
+// The search text of a closed drop-down list's prefix search: typed
+// characters choose the first item that begins with them, letter case
+// ignored. A key that follows the previous one within the pause extends the
+// text; a later one starts it anew.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace luntram::form {
+
+// A key this long or longer after the previous one starts a new search text.
+inline constexpr std::chrono::milliseconds kSearchPause{500};
+
+class SearchText {
+ public:
+  // `typed` (UTF-16, one key's characters) at `now` on a monotonic clock;
+  // returns the text to search for.
+  const std::u16string& Type(std::u16string_view typed, std::chrono::milliseconds now);
+
+ private:
+  std::u16string text_;
+  std::optional<std::chrono::milliseconds> last_key_;
+};
+
+}  // namespace luntram::form

@@ -1,0 +1,13 @@
+#include "luntram/search_text.h"
+
+namespace luntram::form {
+
+const std::u16string& SearchText::Type(std::u16string_view typed, std::chrono::milliseconds now) {
+  const bool extends = last_key_ && now - *last_key_ < kSearchPause;
+  if (!extends) text_.clear();
+  text_.append(typed);
+  last_key_ = now;
+  return text_;
+}
+
+}  // namespace luntram::form

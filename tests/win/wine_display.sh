@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# One X display and one Wine prefix for the window tests, shared by them all:
+#   wine_display.sh start STATE_DIR WINE64   a private Xvfb, and a throw-away
+#                                           prefix started on it with a
+#                                           persistent wineserver
+#   wine_display.sh run STATE_DIR WINE64 PROGRAM [ARGUMENTS...]
+#   wine_display.sh stop STATE_DIR WINE64    ends both and removes the prefix
+# The prefix is the tests' own: Wine binds a prefix's desktop to the display
+# of the process that starts it, and a desktop started without a display
+# (as a prefix made for console tests has) leaves later programs unable to
+# create windows. Windows are framed by Wine itself (no window manager is
+# needed, and none moves or delays them).
+set -uo pipefail
+
+readonly kSkip=77
+
+command=$1
+state=$2
+wine64=$3
+shift 3
+wineserver=$(dirname "$(readlink -f "$wine64")")/wineserver
+export WINEDEBUG=-all WINEPREFIX="$state/prefix"
+
+case $command in
+  start)
+    if ! command -v Xvfb >/dev/null; then
+      echo "SKIP: Xvfb is missing (Debian package xvfb)"
+      exit $kSkip
+    fi
+    "$0" stop "$state" "$wine64"
+    mkdir -p "$state"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
+      </dev/null >"$state/xvfb.log" 2>&1 &
+    echo $! >"$state/xvfb.pid"
+    for _ in $(seq 100); do
+      [ -s "$state/display" ] && break
+      sleep 0.1
+    done
+    display=$(head -n1 "$state/display")
+    [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$display"
+    "$wineserver" -p </dev/null >/dev/null 2>&1
+    "$wine64" wineboot --init </dev/null >/dev/null 2>&1
+    "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+      </dev/null >/dev/null 2>&1 || { echo "cannot prepare the Wine prefix" >&2; exit 1; }
+    ;;
+  run)
+    display=$(head -n1 "$state/display" 2>/dev/null)
+    [ -n "$display" ] || { echo "no display: the start step has not run" >&2; exit 1; }
+    export DISPLAY=":$display"
+    "$wine64" "$@"
+    ;;
+  stop)
+    [ -d "$WINEPREFIX" ] && "$wineserver" -k >/dev/null 2>&1
+    [ -s "$state/xvfb.pid" ] && kill "$(cat "$state/xvfb.pid")" 2>/dev/null
+    rm -rf "$state"
+    ;;
+  *)
+    echo "usage: $0 start|run|stop STATE_DIR WINE64 [PROGRAM ARGUMENTS...]" >&2
+    exit 2
+    ;;
+esac

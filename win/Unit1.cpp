@@ -1,0 +1,465 @@
+#include "Unit1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "dpi.h"
+#include "handler_border.h"
+#include "luntram/shipped_text.h"
+#include "text.h"
+
+namespace luntram::win {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// A fixed dialog frame: title bar with the system menu's close button only,
+// no icon, no sizing border.
+constexpr DWORD kFormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+constexpr UINT kFormClassStyle = CS_BYTEALIGNWINDOW | CS_SAVEBITS | CS_DBLCLKS;
+
+// Control identifiers start above IDOK and IDCANCEL, so that no key the
+// system turns into those commands reaches a control.
+constexpr int kFirstControlId = 100;
+
+// A list's text area is this much lower than its closed height: the system
+// draws a three-pixel border above and below it.
+constexpr int kListFieldBorders = 6;
+// The open list's border, top and bottom together.
+constexpr int kOpenListBorders = 2;
+
+std::size_t IndexOf(std::string_view name) {
+  const form::Control* control = form::FindControl(name);
+  if (control == nullptr) throw std::logic_error("no control named " + std::string(name));
+  return static_cast<std::size_t>(control - form::Controls().data());
+}
+
+const std::size_t kButton1 = IndexOf("Button1");
+
+std::wstring ShippedText(std::string_view text, bool shipped_number, Separator decimal) {
+  return Wide(shipped_number ? LocalizeShippedNumber(text, decimal) : std::string(text));
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void FillList(HWND list, const form::Control& control, Separator decimal) {
+  for (std::string_view item : control.items) {
+    const std::wstring text = ShippedText(item, control.shipped_numbers, decimal);
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(instance, kFormClass, &existing)) return;
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.style = kFormClassStyle;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = kFormClass;
+  if (RegisterClassExW(&window_class) == 0)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "RegisterClassExW");
+}
+
+}  // namespace
+
+// The ladder command's view of the form: input texts as UTF-8 in buffers of
+// its own, panel captions, panel reveals.
+class FormLadderWindow final : public LadderWindow {
+ public:
+  explicit FormLadderWindow(TForm1& form) : form_(form) {}
+
+  std::string_view ReadText(Input input) override {
+    const HWND control = form_.Control(InputName(input));
+    if (input == Input::Edit1) {
+      wide_.resize(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1);
+      wide_.resize(static_cast<std::size_t>(
+          GetWindowTextW(control, wide_.data(), static_cast<int>(wide_.size()))));
+    } else {
+      wide_.clear();
+      const LRESULT item = SendMessageW(control, CB_GETCURSEL, 0, 0);
+      if (item != CB_ERR) {
+        wide_.resize(static_cast<std::size_t>(
+                         SendMessageW(control, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0)) +
+                     1);
+        wide_.resize(
+            static_cast<std::size_t>(SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(item),
+                                                  reinterpret_cast<LPARAM>(wide_.data()))));
+      }
+    }
+    std::string& buffer = buffers_[static_cast<std::size_t>(input)];
+    Utf8Into(wide_, buffer);
+    return buffer;
+  }
+
+  void SetCaption(int panel, std::string_view text) override {
+    SetWindowTextW(form_.Panel(panel), Wide(text).c_str());
+  }
+
+  void ShowPanel(int panel) override { form_.ShowPanel(panel); }
+
+ private:
+  TForm1& form_;
+  std::wstring wide_;
+  std::array<std::string, 4> buffers_;
+};
+
+TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  RegisterFormClass(instance, &TForm1::Procedure);
+  RegisterControlClasses(instance);
+  const SIZE design = WindowSizeForClient(form::kClientWidth, form::kClientHeight, kFormStyle,
+                                          kFormExStyle, kDesignDpi);
+  const std::wstring caption = Wide(form::kFormCaption);
+  if (CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, form::kFormLeft,
+                      form::kFormTop, design.cx, design.cy, owner, nullptr, instance,
+                      this) == nullptr)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "CreateWindowExW");
+  try {
+    dpi_ = dpi.value_or(WindowDpi(window_));
+    CreateControls();
+    ApplyScale();
+    // The window keeps its design size until its first showing fits it.
+    const SIZE size =
+        FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
+    SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } catch (...) {
+    DestroyWindow(window_);
+    throw;
+  }
+}
+
+TForm1::~TForm1() {
+  behaviours_.clear();
+  if (window_ != nullptr) DestroyWindow(window_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+HWND TForm1::Control(std::string_view name) const noexcept {
+  const form::Control* control = form::FindControl(name);
+  return control != nullptr ? controls_[static_cast<std::size_t>(control - form::Controls().data())]
+                            : nullptr;
+}
+
+HWND TForm1::Panel(int number) const {
+  if (number < kFirstPanel || number > kLastPanel) throw std::out_of_range("no such panel");
+  return Control("Panel" + std::to_string(number));
+}
+
+void TForm1::CreateControls() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const Separator decimal = DecimalMark();
+  const auto controls = form::Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const form::Control& control = controls[i];
+    const HWND parent =
+        control.parent == form::kFormName ? window_ : controls_[IndexOf(control.parent)];
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (control.visible ? WS_VISIBLE : 0);
+    DWORD ex_style = 0;
+    const wchar_t* window_class = kPanelClass;
+    switch (control.role) {
+      case form::Role::GroupFrame:
+        window_class = kGroupFrameClass;
+        style |= WS_CLIPCHILDREN;
+        // Only a system with right-to-left language support reads a caption
+        // right to left.
+        if (control.right_to_left_reading && GetSystemMetrics(SM_MIDEASTENABLED))
+          ex_style |= WS_EX_RTLREADING;
+        break;
+      case form::Role::Edit:
+        window_class = L"EDIT";
+        style |= WS_TABSTOP | ES_AUTOHSCROLL;
+        ex_style = WS_EX_CLIENTEDGE;
+        break;
+      case form::Role::DropDownList:
+        window_class = L"COMBOBOX";
+        style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+        break;
+      case form::Role::Button:
+        window_class = L"BUTTON";
+        style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+        break;
+      case form::Role::Panel:
+        break;
+    }
+    const std::wstring caption =
+        control.role == form::Role::DropDownList
+            ? std::wstring()
+            : ShippedText(control.caption, control.shipped_numbers, decimal);
+    const HWND created = CreateWindowExW(
+        ex_style, window_class, caption.c_str(), style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i))),
+        instance, nullptr);
+    if (created == nullptr)
+      throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                              "CreateWindowExW " + std::string(control.name));
+    controls_[i] = created;
+    switch (control.role) {
+      case form::Role::Edit:
+        SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
+        behaviours_.push_back(std::make_unique<AutoSelect>(created));
+        break;
+      case form::Role::DropDownList:
+        FillList(created, control, decimal);
+        behaviours_.push_back(std::make_unique<PrefixSearch>(created, clock_));
+        break;
+      default:
+        break;
+    }
+  }
+  // Later controls lie above earlier ones, as the description orders them.
+  for (const HWND control : controls_)
+    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+RECT TForm1::ScaledBounds(const form::Control& control) const noexcept {
+  const form::Bounds& b = control.bounds;
+  return {Scale(b.left, dpi_), Scale(b.top, dpi_), Scale(b.Right(), dpi_), Scale(b.Bottom(), dpi_)};
+}
+
+// Font and bounds of every control at the current DPI.
+void TForm1::ApplyScale() {
+  const HFONT old_font = font_;
+  const std::wstring face = Wide(form::kFontName);
+  font_ = CreateFontW(Scale(form::kFontHeight, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_SWISS, face.c_str());
+  const auto controls = form::Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const HWND control = controls_[i];
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    const RECT bounds = ScaledBounds(controls[i]);
+    int height = bounds.bottom - bounds.top;
+    if (controls[i].role == form::Role::DropDownList) {
+      SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height - kListFieldBorders);
+      SendMessageW(control, CB_SETITEMHEIGHT, 0, Scale(form::kListItemHeight, dpi_));
+      SendMessageW(control, CB_SETMINVISIBLE, form::kDropDownCount, 0);
+      // The window's height includes the open list: room for the drop-down
+      // count of items at the height the system gives them (some systems
+      // keep the font's height for a list that is not drawn by its owner).
+      const auto item_height = static_cast<int>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0));
+      height += form::kDropDownCount * item_height + kOpenListBorders;
+    }
+    SetWindowPos(control, nullptr, bounds.left, bounds.top, bounds.right - bounds.left, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (placed_) Fit();
+}
+
+// The client area becomes the extent of the visible direct children; the
+// top-left corner stays where it is.
+void TForm1::Fit() {
+  const auto controls = form::Controls();
+  const std::optional<form::Bounds> extent = form::VisibleExtent([&](const form::Control& c) {
+    const HWND control = controls_[static_cast<std::size_t>(&c - controls.data())];
+    return (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
+  });
+  // GroupBox1 starts at the origin and is always shown.
+  assert(extent && extent->left == 0 && extent->top == 0);
+  const SIZE size = FrameAround(Scale(extent->Right(), dpi_), Scale(extent->Bottom(), dpi_));
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The window's size around a client area: the frame is the system's, at the
+// DPI of the monitor the window is on.
+SIZE TForm1::FrameAround(int client_width, int client_height) const noexcept {
+  return WindowSizeForClient(client_width, client_height, kFormStyle, kFormExStyle,
+                             WindowDpi(window_));
+}
+
+// Centres the design size, frame included, on the virtual desktop measured
+// from the screen origin, then fits: the compact window's top edge is where
+// the full window's lies.
+void TForm1::PlaceAtFirstShowing() {
+  const SIZE design =
+      FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
+  const int left =
+      std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - static_cast<int>(design.cx)) / 2);
+  const int top =
+      std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - static_cast<int>(design.cy)) / 2);
+  SetWindowPos(window_, nullptr, left, top, design.cx, design.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  placed_ = true;
+  Fit();
+}
+
+void TForm1::Show() {
+  if (!placed_) PlaceAtFirstShowing();
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+}
+
+void TForm1::Button1Click(HWND) {
+  FormLadderWindow window(*this);
+  RunLadderCommand(window);
+}
+
+void TForm1::ShowPanel(int number) {
+  ShowWindow(Panel(number), SW_SHOWNA);
+  Fit();
+}
+
+bool TForm1::IsDroppedDownList(HWND control) const noexcept {
+  const auto controls = form::Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls_[i] == control && controls[i].role == form::Role::DropDownList)
+      return SendMessageW(control, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
+  return false;
+}
+
+bool TForm1::PreTranslateMessage(const MSG& message) {
+  if (message.message != WM_KEYDOWN) return false;
+  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  const bool control = GetKeyState(VK_CONTROL) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  const HWND focus = GetFocus();
+  switch (message.wParam) {
+    case VK_TAB:
+      if (control || alt) return false;
+      MoveFocus(shift);
+      return true;
+    case VK_RETURN:
+      if (IsDroppedDownList(focus)) return false;
+      if (!shift && !control && !alt && focus == controls_[kButton1]) Click();
+      return true;
+    case VK_ESCAPE:
+      return !IsDroppedDownList(focus);
+    default:
+      return false;
+  }
+}
+
+void TForm1::MoveFocus(bool backward) {
+  std::vector<HWND> cycle;
+  for (const form::Control* control : form::TabCycle()) {
+    const HWND window = Control(control->name);
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) cycle.push_back(window);
+  }
+  if (cycle.empty()) return;
+  const auto current = std::find(cycle.begin(), cycle.end(), GetFocus());
+  std::size_t next = 0;
+  if (current == cycle.end()) {
+    next = backward ? cycle.size() - 1 : 0;
+  } else {
+    const auto at = static_cast<std::size_t>(current - cycle.begin());
+    next = backward ? (at + cycle.size() - 1) % cycle.size() : (at + 1) % cycle.size();
+  }
+  SetFocus(cycle[next]);
+}
+
+void TForm1::Click() {
+  const HWND button = controls_[kButton1];
+  SendMessageW(window_, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(button)), BN_CLICKED),
+               reinterpret_cast<LPARAM>(button));
+}
+
+void TForm1::LocalizeShippedTexts(Separator previous) {
+  const Separator current = DecimalMark();
+  if (current == previous) return;
+  const auto controls = form::Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const form::Control& control = controls[i];
+    if (!control.shipped_numbers) continue;
+    const HWND window = controls_[i];
+    if (control.role == form::Role::DropDownList) {
+      const LRESULT chosen = SendMessageW(window, CB_GETCURSEL, 0, 0);
+      SendMessageW(window, CB_RESETCONTENT, 0, 0);
+      FillList(window, control, current);
+      SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+    } else if (WindowText(window) == ShippedText(control.caption, true, previous)) {
+      SetWindowTextW(window, ShippedText(control.caption, true, current).c_str());
+    }
+  }
+}
+
+LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    form->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    form->window_ = nullptr;
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+  return RunHandler([&] { return form->HandleMessage(message, wparam, lparam); }, LRESULT{0});
+}
+
+LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const auto sender = reinterpret_cast<HWND>(lparam);
+      if (sender == nullptr || sender != controls_[kButton1]) return 0;
+      switch (HIWORD(wparam)) {
+        case BN_CLICKED:
+          Button1Click(sender);
+          break;
+        // The focused button shows the default-button frame.
+        case BN_SETFOCUS:
+          SendMessageW(sender, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+          break;
+        case BN_KILLFOCUS:
+          SendMessageW(sender, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+          break;
+        default:
+          break;
+      }
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) last_focus_ = focus;
+      } else if (!HIWORD(wparam)) {
+        SetFocus(last_focus_ != nullptr ? last_focus_ : Control("Edit1"));
+      }
+      return 0;
+    case WM_CLOSE:
+      // Closing the main form ends the run; the window stays until the
+      // application destroys it.
+      PostQuitMessage(0);
+      return 0;
+    case WM_DPICHANGED:
+      if (!dpi_fixed_) {
+        dpi_ = LOWORD(wparam);
+        const auto* suggested = reinterpret_cast<const RECT*>(lparam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyScale();
+      }
+      return 0;
+    // A press on the window's own background starts nothing.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wparam, lparam);
+  }
+}
+
+}  // namespace luntram::win
