@@ -49,4 +49,4 @@ LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-lib
   qt6-translations-l10n)
 # What the Windows cross build and its tests under Wine need.
 LUNTRAM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis
-  googletest)
+  googletest fonts-wine xvfb xauth xdotool x11-utils imagemagick)
