@@ -83,6 +83,9 @@ std::string_view InputName(Input input) noexcept {
 }
 
 void RunLadderCommand(LadderWindow& window) {
+  // Whatever ran before (a library, a caller's own arithmetic) may have left
+  // another control word or stale flags.
+  InitFloatingPoint();
   // Two independent tests: a Buy ladder is followed by the Sell test too.
   if (window.ReadText(Input::ComboBox2) == "Buy") RunLadder(window, Direction::Buy);
   if (window.ReadText(Input::ComboBox2) == "Sell") RunLadder(window, Direction::Sell);

@@ -1,7 +1,6 @@
 #include "luntram/parse.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -38,7 +37,7 @@ class DigitAccumulator {
   }
   Extended Value() const noexcept { return wide_ ? large_ : static_cast<Extended>(small_); }
   // Only the rounded steps beyond 2^64 can overflow, and an infinity stays.
-  bool Overflowed() const noexcept { return wide_ && std::isinf(large_); }
+  bool Overflowed() const noexcept { return wide_ && detail::IsInfinite(large_); }
 
  private:
   std::uint64_t small_ = 0;
@@ -60,6 +59,9 @@ class DigitAccumulator {
 Extended ParseExtended(std::string_view text) { return ParseExtended(text, DecimalMark()); }
 
 Extended ParseExtended(std::string_view text, Separator decimal) {
+  // The caller's control word may round to 53 bits or toward zero, which
+  // would change the value and hide an overflow.
+  const detail::FloatingPointScope program_environment;
   const char* p = text.data();
   const char* const end = p + text.size();
   const auto skip_blanks = [&] {
@@ -103,7 +105,7 @@ Extended ParseExtended(std::string_view text, Separator decimal) {
   if (digits.Overflowed()) Reject(text);
   const long scale = exponent - fraction_digits;
   const Extended value = detail::ScaleByPow10(digits.Value(), scale);
-  if (scale > 0 && std::isinf(value)) Reject(text);
+  if (scale > 0 && detail::IsInfinite(value)) Reject(text);
   return negative ? -value : value;
 }
 

@@ -21,7 +21,7 @@ inline constexpr int kScaleLimit = 5120;
 // it once per number, mostly with |n| < 32, a single table step.
 inline Extended ScaleByPow10(Extended x, long n) noexcept {
   if (n == 0) return x;
-  if (n <= -kScaleLimit) return 0.0L;
+  if (n <= -kScaleLimit) return 0;
   const bool divide = n < 0;
   const long m = divide ? -n : n;
   const auto step = [&](Extended power) { x = divide ? x / power : x * power; };

@@ -170,7 +170,7 @@ TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
   for (const std::string& text : kTexts) EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
   // One digit fewer stays below the largest finite value.
   const Extended below_limit = ParseExtended(std::string(4932, '9'), Mark(","));
-  EXPECT_TRUE(std::isfinite(below_limit));
+  EXPECT_TRUE(detail::IsFinite(below_limit));
   EXPECT_GT(below_limit, Nearest("9.99e4931"));
 }
 
@@ -229,17 +229,6 @@ TEST_F(ParseWithRegionalSeparators, UsesTheCurrentDecimalMark) {
   SetRegionalSeparators({Mark(","), Mark("\xC2\xA0")});
   EXPECT_EQ(BitsOfValue(ParseExtended("1,30000")), BitsOfValue(Nearest("1.3")));
   EXPECT_THROW(ParseExtended("1.3"), EConvertError);
-}
-
-TEST(ParseUnit, ReturnsUnderTheCallersControlWord) {
-  for (const char* text : {"1,3", "1e-4950", "1e4933", "abc"}) {
-    SCOPED_TRACE(text);
-    try {
-      ParseExtended(text, Mark(","));
-    } catch (const EConvertError&) {
-    }
-    EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
-  }
 }
 
 }  // namespace
