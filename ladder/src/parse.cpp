@@ -19,7 +19,9 @@ constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // value = value * 10 + digit, each step rounded to extended. While the value
 // stays below 2^64 every step is exact, so the running value is held as an
-// integer until the next step would leave that range.
+// integer until the next step would leave that range. Once a step overflows
+// the text is rejected whatever follows, so later digits are only counted:
+// arithmetic on an infinity costs a hundred times a plain step.
 class DigitAccumulator {
  public:
   void Push(unsigned digit) noexcept {
@@ -32,17 +34,20 @@ class DigitAccumulator {
       wide_ = true;
       large_ = static_cast<Extended>(small_);
     }
+    if (overflowed_) return;
     large_ = large_ * 10;
     large_ = large_ + static_cast<Extended>(digit);
+    // Only the rounded steps beyond 2^64 can overflow, and an infinity stays.
+    overflowed_ = detail::IsInfinite(large_);
   }
   Extended Value() const noexcept { return wide_ ? large_ : static_cast<Extended>(small_); }
-  // Only the rounded steps beyond 2^64 can overflow, and an infinity stays.
-  bool Overflowed() const noexcept { return wide_ && detail::IsInfinite(large_); }
+  bool Overflowed() const noexcept { return overflowed_; }
 
  private:
   std::uint64_t small_ = 0;
   Extended large_ = 0;
   bool wide_ = false;
+  bool overflowed_ = false;
 };
 
 [[noreturn]] void Reject(std::string_view text) {

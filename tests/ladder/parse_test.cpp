@@ -166,6 +166,13 @@ TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
       nines + "e-4000",
       nines + "," + std::string(5200, '0'),
       nines + "," + std::string(200, '9') + "e-4999",
+      // Past the overflow the rest is only scanned: a later fault in the
+      // syntax gives the same message, which still quotes the whole text.
+      nines + std::string(1000, '1') + "x",
+      nines + ",5,5",
+      nines + "e5q",
+      nines + "  -",
+      std::string(200000, '8') + "," + std::string(200000, '8') + "e",
   };
   for (const std::string& text : kTexts) EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
   // One digit fewer stays below the largest finite value.
