@@ -84,8 +84,8 @@ std::string_view InputName(Input input) noexcept {
 
 void RunLadderCommand(LadderWindow& window) {
   // Whatever ran before (a library, a caller's own arithmetic) may have left
-  // another control word or stale flags.
-  InitFloatingPoint();
+  // another control word.
+  detail::LoadProgramControlWord();
   // Two independent tests: a Buy ladder is followed by the Sell test too.
   if (window.ReadText(Input::ComboBox2) == "Buy") RunLadder(window, Direction::Buy);
   if (window.ReadText(Input::ComboBox2) == "Sell") RunLadder(window, Direction::Sell);

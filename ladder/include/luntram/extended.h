@@ -18,6 +18,7 @@
 //   MakeExtended(m, e)       the constant m * 2^e (normal range), at compile time;
 //   Abs IsFinite IsInfinite  quiet: they neither trap nor touch the flags;
 //   RoundToInteger(x)        to nearest, ties to even, |x| < 2^63;
+//   LoadProgramControlWord   puts the program's rounding in force;
 //   FloatingPointScope       loads the program's environment for its lifetime
 //                            and gives the caller's back, flags clear;
 //   ProgramEnvironmentLoaded whether the program's rounding is in force and

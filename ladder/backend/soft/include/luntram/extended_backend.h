@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
@@ -28,6 +29,20 @@ class Extended {
       : bits_(FromHost(value)) {}
   constexpr Extended(double value) noexcept  // NOLINT(google-explicit-constructor)
       : Extended(static_cast<long double>(value)) {}
+
+  // The host's long double, for the C library's printf and strtold peers:
+  // exact where it has 64 significand bits or more (x86, aarch64).
+  explicit operator long double() const noexcept {
+    const int biased = bits_.sign_exponent & kExponentMask;
+    long double magnitude;
+    if (biased == kExponentMask)
+      magnitude = bits_.significand == kIntegerBit ? std::numeric_limits<long double>::infinity()
+                                                   : std::numeric_limits<long double>::quiet_NaN();
+    else
+      magnitude = std::ldexp(static_cast<long double>(bits_.significand),
+                             (biased == 0 ? 1 : biased) - kExponentBias - 63);
+    return (bits_.sign_exponent & kSignBit) ? -magnitude : magnitude;
+  }
 
   static constexpr Extended FromImage(ExtendedBits bits) noexcept {
     Extended value;
@@ -156,6 +171,8 @@ constexpr Extended MakeExtended(std::uint64_t m, int e) noexcept {
 }
 
 inline std::int64_t RoundToInteger(Extended x) noexcept { return soft::RoundToInteger(x.Image()); }
+
+inline void LoadProgramControlWord() noexcept {}
 
 // No environment to save or load.
 class FloatingPointScope {

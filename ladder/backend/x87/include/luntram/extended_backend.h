@@ -79,6 +79,15 @@ inline std::int64_t RoundToInteger(Extended x) noexcept {
   return integer;
 }
 
+// The program's control word, loaded only when another is in force: a load
+// costs more than the read. Stale flags need no clearing, as a checked
+// operation reads only the flags of its own repeated instruction.
+inline void LoadProgramControlWord() noexcept {
+  std::uint16_t word;
+  asm volatile("fnstcw %0" : "=m"(word));
+  if (word != x87::kControlWord) asm volatile("fldcw %0" : : "m"(x87::kControlWord));
+}
+
 // The parse runs under the program's control word whatever word its caller
 // keeps, and hands the caller's word back with the flags clear, also when it
 // throws.
@@ -88,7 +97,10 @@ class FloatingPointScope {
     asm volatile("fnstcw %0" : "=m"(caller_));
     if (caller_ != x87::kControlWord) asm volatile("fldcw %0" : : "m"(x87::kControlWord));
   }
-  ~FloatingPointScope() { asm volatile("fnclex\n\tfldcw %0" : : "m"(caller_)); }
+  ~FloatingPointScope() {
+    asm volatile("fnclex");
+    if (caller_ != x87::kControlWord) asm volatile("fldcw %0" : : "m"(caller_));
+  }
   FloatingPointScope(const FloatingPointScope&) = delete;
   FloatingPointScope& operator=(const FloatingPointScope&) = delete;
 
