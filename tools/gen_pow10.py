@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes ladder/src/pow10_table.inc: the 56 powers of ten of the scaling
-table and the LevelStep constant as exact extended constants.
+table as exact extended constants; with "level-step", prints the ladder's
+LevelStep constant (0.0005) that ladder/src/ladder_command.cpp holds.
 
 Each entry is the extended value nearest to its decimal value: the exact
 rational is scaled by a power of two into [2^63, 2^64) and rounded to an
@@ -9,7 +10,9 @@ constant is that significand in hex and the power of two, which both
 arithmetic backends build exactly at compile time (MakeExtended).
 
 Usage: tools/gen_pow10.py > ladder/src/pow10_table.inc
+       tools/gen_pow10.py level-step
 """
+import sys
 from fractions import Fraction
 
 
@@ -45,8 +48,10 @@ def main() -> None:
     for n in exponents:
         print(f"    {literal(Fraction(10) ** n)},  // 1e{n}")
     print("};")
-    print(f"inline constexpr Extended kLevelStepValue = {literal(Fraction(5, 10000))};  // 0.0005")
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["level-step"]:
+        print(literal(Fraction(5, 10000)))
+    else:
+        main()

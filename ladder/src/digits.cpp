@@ -1,6 +1,7 @@
 #include "digits.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "pow10.h"
@@ -63,6 +64,7 @@ std::uint64_t DivideByPow10(std::uint64_t s, std::size_t k, std::index_sequence<
 }  // namespace
 
 DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_limit) noexcept {
+  assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
   const ExtendedBits bits = BitsOf(value);
   const int biased = bits.sign_exponent & kExponentMask;
   // One named result on every path: built in place, never copied.

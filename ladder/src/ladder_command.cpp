@@ -2,11 +2,12 @@
 
 #include "luntram/format.h"
 #include "luntram/parse.h"
-#include "pow10.h"
 
 namespace luntram {
 
-const Extended LevelStep = detail::kLevelStepValue;
+// 0x83126E978D4FDF3B * 2^-74, the extended value nearest to 0.0005
+// (tools/gen_pow10.py level-step).
+const Extended LevelStep = detail::MakeExtended(0x83126E978D4FDF3B, -74);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "expect_failure.h"
 #include "extended_bits.h"
 #include "fault_rows.h"
 #include "luntram/errors.h"
@@ -65,13 +66,8 @@ TEST(CheckedArithmetic, FaultRaisesItsFailureBeforeTheResultIsStored) {
   for (const FaultRow& row : kFaultRows) {
     SCOPED_TRACE(row.label);
     Extended destination = 7;
-    try {
-      destination = row.operation(row.a, row.b);
-      ADD_FAILURE() << "no failure";
-    } catch (const EMathError& error) {
-      EXPECT_EQ(std::string_view(error.ClassName()), row.class_name);
-      EXPECT_EQ(error.Message(), row.message);
-    }
+    EXPECT_TRUE(
+        FailsWith([&] { destination = row.operation(row.a, row.b); }, row.class_name, row.message));
     EXPECT_EQ(destination, 7);
     EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "expect_failure.h"
 #include "extended_bits.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
@@ -27,14 +28,9 @@ std::string RejectionOf(std::string_view text) {
   return message;
 }
 
-// The message of the conversion failure, or "accepted".
-std::string FailureOf(std::string_view text, Separator decimal) {
-  try {
-    ParseExtended(text, decimal);
-  } catch (const EConvertError& error) {
-    return error.Message();
-  }
-  return "accepted";
+// The conversion failure, its message quoting the whole text.
+::testing::AssertionResult Rejects(std::string_view text, Separator decimal) {
+  return FailsWith([&] { ParseExtended(text, decimal); }, "EConvertError", RejectionOf(text));
 }
 
 struct ParseRow {
@@ -128,7 +124,7 @@ TEST_P(ParseTable, GivesExactBitsOrQuotesTheText) {
   if (row.expected) {
     EXPECT_EQ(BitsOfValue(ParseExtended(row.text, decimal)), *row.expected);
   } else {
-    EXPECT_EQ(FailureOf(row.text, decimal), RejectionOf(row.text));
+    EXPECT_TRUE(Rejects(row.text, decimal));
   }
 }
 
@@ -151,10 +147,12 @@ TEST(ParseMessage, KeepsTheWholeTextByteForByte) {
   };
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text.substr(0, 40));
-    EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
+    EXPECT_TRUE(Rejects(text, Mark(",")));
   }
-  EXPECT_EQ(FailureOf("50%", Mark(",")), "'50%' is not a valid floating point value");
-  EXPECT_EQ(FailureOf("", Mark(",")), "'' is not a valid floating point value");
+  EXPECT_TRUE(FailsWith([] { ParseExtended("50%", Mark(",")); }, "EConvertError",
+                        "'50%' is not a valid floating point value"));
+  EXPECT_TRUE(FailsWith([] { ParseExtended("", Mark(",")); }, "EConvertError",
+                        "'' is not a valid floating point value"));
 }
 
 TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
@@ -174,7 +172,7 @@ TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
       nines + "  -",
       std::string(200000, '8') + "," + std::string(200000, '8') + "e",
   };
-  for (const std::string& text : kTexts) EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
+  for (const std::string& text : kTexts) EXPECT_TRUE(Rejects(text, Mark(",")));
   // One digit fewer stays below the largest finite value.
   const Extended below_limit = ParseExtended(std::string(4932, '9'), Mark(","));
   EXPECT_TRUE(detail::IsFinite(below_limit));
@@ -221,7 +219,7 @@ TEST(ParseSeparator, EmptyAcceptsNoFractionAndMultiByteMarksWork) {
       EXPECT_EQ(BitsOfValue(ParseExtended(row.text, Mark(row.decimal))),
                 BitsOfValue(*row.expected));
     } else {
-      EXPECT_EQ(FailureOf(row.text, Mark(row.decimal)), RejectionOf(row.text));
+      EXPECT_TRUE(Rejects(row.text, Mark(row.decimal)));
     }
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "expect_failure.h"
 #include "extended_bits.h"
 #include "fault_rows.h"
 #include "luntram/errors.h"
@@ -91,20 +92,16 @@ TEST_F(X87Environment, StaleFlagDoesNotChangeTheFailure) {
     Extended a;
     Extended b;
     std::string_view class_name;
+    std::string_view message;
   } kRows[] = {
-      {x87::kZeroDivide, Mul, Limits::max(), 2, "EOverflow"},
-      {x87::kInvalid, Add, Limits::max(), Limits::max(), "EOverflow"},
-      {x87::kInvalid, Div, 1, 0, "EZeroDivide"},
+      {x87::kZeroDivide, Mul, Limits::max(), 2, "EOverflow", "Floating point overflow"},
+      {x87::kInvalid, Add, Limits::max(), Limits::max(), "EOverflow", "Floating point overflow"},
+      {x87::kInvalid, Div, 1, 0, "EZeroDivide", "Floating point division by zero"},
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.class_name);
     LeaveFlags(row.stale);
-    try {
-      row.operation(row.a, row.b);
-      ADD_FAILURE() << "no failure";
-    } catch (const EMathError& error) {
-      EXPECT_EQ(std::string_view(error.ClassName()), row.class_name);
-    }
+    EXPECT_TRUE(FailsWith([&] { row.operation(row.a, row.b); }, row.class_name, row.message));
   }
 }
 
@@ -132,7 +129,8 @@ TEST_F(X87Environment, ParseUnderAForeignWordGivesTheProgramsBitsAndLeavesTheWor
         InitFloatingPoint();
         EXPECT_EQ(BitsOfValue(value), BitsOfValue(Nearest(c.nearest)));
       } else {
-        EXPECT_THROW(ParseExtended(c.text, Mark(",")), EConvertError);
+        EXPECT_TRUE(FailsWith([&] { ParseExtended(c.text, Mark(",")); }, "EConvertError",
+                              std::string("'") + c.text + "' is not a valid floating point value"));
         EXPECT_EQ(x87::ReadControlWord(), word);
         EXPECT_EQ(Flags(), 0);
       }
@@ -210,12 +208,7 @@ TEST_F(X87Environment, CommandUnderAForeignWordComputesUnderTheProgramsWord) {
 TEST_F(X87Environment, CommandUnderRoundingTowardZeroStillOverflows) {
   FixedWindow window({"1e4931", "5", "Buy", "50"});
   LoadControlWord(kTowardZeroWord);
-  try {
-    RunLadderCommand(window);
-    ADD_FAILURE() << "no failure";
-  } catch (const EMathError& error) {
-    EXPECT_EQ(std::string_view(error.ClassName()), "EOverflow");
-  }
+  EXPECT_TRUE(FailsWith([&] { RunLadderCommand(window); }, "EOverflow", "Floating point overflow"));
   EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
   EXPECT_EQ(Flags(), 0);
 }
