@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@
 
 namespace luntram::test {
 namespace {
+
+// The build's count of random pairs, or LUNTRAM_DIFFERENTIAL_PAIRS from the
+// environment for a longer soak run.
+long RandomPairs() {
+  if (const char* text = std::getenv("LUNTRAM_DIFFERENTIAL_PAIRS")) return std::atol(text);
+  return LUNTRAM_DIFFERENTIAL_PAIRS;
+}
 
 TEST(ExtendedDifferential, EveryPairOfEdgesMatchesTheX87) {
   const std::vector<ExtendedBits> edges = EdgeOperands();
@@ -28,7 +36,8 @@ TEST(ExtendedDifferential, EveryPairOfEdgesMatchesTheX87) {
 TEST(ExtendedDifferential, RandomPairsMatchTheX87) {
   OperandGenerator generator(0x5EED'1234'ABCD'0001);
   DifferentialCount count;
-  for (long i = 0; i < LUNTRAM_DIFFERENTIAL_PAIRS; ++i) {
+  const long pairs = RandomPairs();
+  for (long i = 0; i < pairs; ++i) {
     const auto [a, b] = generator.NextPair();
     ASSERT_TRUE(CheckAllOperations(a, b, count));
   }
@@ -40,7 +49,8 @@ TEST(ExtendedDifferential, RandomPairsMatchTheX87) {
 TEST(ExtendedDifferential, RoundToIntegerMatchesTheX87) {
   OperandGenerator generator(0x5EED'1234'ABCD'0002);
   long checked = 0;
-  for (long i = 0; i < LUNTRAM_DIFFERENTIAL_PAIRS; ++i) {
+  const long values = RandomPairs();
+  for (long i = 0; i < values; ++i) {
     const ExtendedBits x = generator.NearInteger();
     ASSERT_TRUE(CheckRoundToInteger(x));
     ++checked;
