@@ -210,11 +210,11 @@ Result Div(ExtendedBits a, ExtendedBits b) noexcept {
 }
 
 std::int64_t RoundToInteger(ExtendedBits x) noexcept {
-  constexpr std::int64_t kIndefinite = INT64_MIN;
+  constexpr std::int64_t kIndefiniteInteger = INT64_MIN;
   const Unpacked u = Unpack(x);
   if (u.kind == Kind::kZero) return 0;
   // From 2^63 up the magnitude does not fit (-2^63 gives INT64_MIN all the same).
-  if (u.kind != Kind::kFinite || u.exponent >= 0) return kIndefinite;
+  if (u.kind != Kind::kFinite || u.exponent >= 0) return kIndefiniteInteger;
   std::uint64_t magnitude = 0;
   if (u.exponent >= -64) {
     const int shift = -u.exponent;
@@ -224,7 +224,7 @@ std::int64_t RoundToInteger(ExtendedBits x) noexcept {
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
     if (rest > half || (rest == half && (magnitude & 1))) ++magnitude;
   }
-  if (magnitude > std::uint64_t{INT64_MAX}) return kIndefinite;
+  if (magnitude > std::uint64_t{INT64_MAX}) return kIndefiniteInteger;
   const auto integer = static_cast<std::int64_t>(magnitude);
   return u.negative ? -integer : integer;
 }
