@@ -104,7 +104,7 @@ class Extended {
   // [2^63, 2^64) (or the denormal grid), then rounds the fraction left over.
   static constexpr ExtendedBits FromHost(long double value) noexcept {
     if (__builtin_isnan(value)) return {kIntegerBit | kQuietBit, kExponentMask};
-    const std::uint16_t sign = __builtin_signbit(value) ? kSignBit : 0;
+    const std::uint16_t sign = __builtin_copysignl(1.0L, value) < 0 ? kSignBit : 0;
     if (__builtin_isinf(value))
       return {kIntegerBit, static_cast<std::uint16_t>(sign | kExponentMask)};
     long double m = value < 0 ? -value : value;
