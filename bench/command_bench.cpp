@@ -54,7 +54,7 @@ void PeerLadder(LadderWindow& window, locale_t locale, long double sign) {
   long double lot_sum = lot[0];
   for (int row = 2; row <= kLevels; ++row) {
     const auto k = std::size_t(row - 1);
-    profit[k] = entry[k - 1] - sign * LevelStep;
+    profit[k] = entry[k - 1] - sign * static_cast<long double>(LevelStep);
     PrintPrice(window, ProfitCell(row), profit[k]);
     lot[k] = lot[k - 1] * 2;
     Print(window, LotCell(row), "%.15Lg", lot[k]);

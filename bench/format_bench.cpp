@@ -18,15 +18,16 @@ using ValueSet = const std::vector<Extended>& (*)();
 // Room for any "%.5Lf" of a ladder value and any "%.15Lg".
 constexpr std::size_t kPrintBuffer = 64;
 
-std::string PrintPrice(long double value) {
+std::string PrintPrice(Extended value) {
   char buffer[kPrintBuffer];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.5Lf", value);
+  const int length = std::snprintf(buffer, sizeof buffer, "%.5Lf", static_cast<long double>(value));
   return std::string(buffer, std::size_t(length));
 }
 
-std::string PrintLot(long double value) {
+std::string PrintLot(Extended value) {
   char buffer[kPrintBuffer];
-  const int length = std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
+  const int length =
+      std::snprintf(buffer, sizeof buffer, "%.15Lg", static_cast<long double>(value));
   return std::string(buffer, std::size_t(length));
 }
 

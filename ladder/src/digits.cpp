@@ -1,7 +1,7 @@
 #include "digits.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cassert>
 #include <utility>
 
 #include "pow10.h"
@@ -53,15 +53,6 @@ void WriteDigits(std::uint64_t digits, std::size_t count, char* out) noexcept {
   if (count == 1) out[0] = char('0' + digits % 10);
 }
 
-// x rounded to an integer under the unit's rounding (to nearest, ties to
-// even) in one instruction; a C++ conversion would truncate and reload the
-// control word twice. |x| < 2^63.
-std::int64_t RoundToInteger(Extended x) noexcept {
-  std::int64_t integer;
-  asm("fistpll %0" : "=m"(integer) : "t"(x) : "st");
-  return integer;
-}
-
 // s / 10^k with a constant divisor per k, which compiles to a multiply.
 template <std::size_t... K>
 std::uint64_t DivideByPow10(std::uint64_t s, std::size_t k, std::index_sequence<K...>) noexcept {
@@ -73,6 +64,7 @@ std::uint64_t DivideByPow10(std::uint64_t s, std::size_t k, std::index_sequence<
 }  // namespace
 
 DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_limit) noexcept {
+  assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
   const ExtendedBits bits = BitsOf(value);
   const int biased = bits.sign_exponent & kExponentMask;
   // One named result on every path: built in place, never copied.
@@ -93,7 +85,7 @@ DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_li
   // The scaled value stays below 2.4e18, so every integer here is exact in
   // extended and fits a signed 64-bit integer. Its 18 digits (a leading zero
   // below 2^-680) are the 18-digit string.
-  std::int64_t scaled = RoundToInteger(ScaleByPow10(std::fabs(value), 18 - decimal_exponent));
+  std::int64_t scaled = RoundToInteger(ScaleByPow10(Abs(value), 18 - decimal_exponent));
   if (scaled >= kTenTo18) {
     scaled = RoundToInteger(static_cast<Extended>(scaled) / 10);
     ++decimal_exponent;

@@ -3,9 +3,13 @@
 namespace luntram {
 
 std::string ErrorBoxText(std::string_view message) {
-  std::string text(message);
   constexpr unsigned char kPeriod = '.';
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > kPeriod) text += '.';
+  const bool period = !message.empty() && static_cast<unsigned char>(message.back()) > kPeriod;
+  // One allocation of the final size: a message may quote a text of any length.
+  std::string text;
+  text.reserve(message.size() + (period ? 1 : 0));
+  text.append(message);
+  if (period) text += '.';
   return text;
 }
 

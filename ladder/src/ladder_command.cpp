@@ -2,11 +2,12 @@
 
 #include "luntram/format.h"
 #include "luntram/parse.h"
-#include "pow10.h"
 
 namespace luntram {
 
-const Extended LevelStep = detail::kLevelStepValue;
+// 0x83126E978D4FDF3B * 2^-74, the extended value nearest to 0.0005
+// (tools/gen_pow10.py level-step).
+const Extended LevelStep = detail::MakeExtended(0x83126E978D4FDF3B, -74);
 
 namespace {
 
@@ -83,6 +84,9 @@ std::string_view InputName(Input input) noexcept {
 }
 
 void RunLadderCommand(LadderWindow& window) {
+  // Whatever ran before (a library, a caller's own arithmetic) may have left
+  // another control word.
+  detail::LoadProgramControlWord();
   // Two independent tests: a Buy ladder is followed by the Sell test too.
   if (window.ReadText(Input::ComboBox2) == "Buy") RunLadder(window, Direction::Buy);
   if (window.ReadText(Input::ComboBox2) == "Sell") RunLadder(window, Direction::Sell);

@@ -1,7 +1,6 @@
 #include "luntram/parse.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -20,7 +19,9 @@ constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
 // value = value * 10 + digit, each step rounded to extended. While the value
 // stays below 2^64 every step is exact, so the running value is held as an
-// integer until the next step would leave that range.
+// integer until the next step would leave that range. Once a step overflows
+// the text is rejected whatever follows, so later digits are only counted:
+// arithmetic on an infinity costs a hundred times a plain step.
 class DigitAccumulator {
  public:
   void Push(unsigned digit) noexcept {
@@ -33,17 +34,20 @@ class DigitAccumulator {
       wide_ = true;
       large_ = static_cast<Extended>(small_);
     }
+    if (overflowed_) return;
     large_ = large_ * 10;
     large_ = large_ + static_cast<Extended>(digit);
+    // Only the rounded steps beyond 2^64 can overflow, and an infinity stays.
+    overflowed_ = detail::IsInfinite(large_);
   }
   Extended Value() const noexcept { return wide_ ? large_ : static_cast<Extended>(small_); }
-  // Only the rounded steps beyond 2^64 can overflow, and an infinity stays.
-  bool Overflowed() const noexcept { return wide_ && std::isinf(large_); }
+  bool Overflowed() const noexcept { return overflowed_; }
 
  private:
   std::uint64_t small_ = 0;
   Extended large_ = 0;
   bool wide_ = false;
+  bool overflowed_ = false;
 };
 
 [[noreturn]] void Reject(std::string_view text) {
@@ -60,6 +64,9 @@ class DigitAccumulator {
 Extended ParseExtended(std::string_view text) { return ParseExtended(text, DecimalMark()); }
 
 Extended ParseExtended(std::string_view text, Separator decimal) {
+  // The caller's control word may round to 53 bits or toward zero, which
+  // would change the value and hide an overflow.
+  const detail::FloatingPointScope program_environment;
   const char* p = text.data();
   const char* const end = p + text.size();
   const auto skip_blanks = [&] {
@@ -103,7 +110,7 @@ Extended ParseExtended(std::string_view text, Separator decimal) {
   if (digits.Overflowed()) Reject(text);
   const long scale = exponent - fraction_digits;
   const Extended value = detail::ScaleByPow10(digits.Value(), scale);
-  if (scale > 0 && std::isinf(value)) Reject(text);
+  if (scale > 0 && detail::IsInfinite(value)) Reject(text);
   return negative ? -value : value;
 }
 

@@ -1,6 +1,8 @@
 // The power-of-ten table and the scaling shared by parsing and formatting.
 #pragma once
 
+#include <cassert>
+
 #include "luntram/extended.h"
 
 namespace luntram::detail {
@@ -20,8 +22,9 @@ inline constexpr int kScaleLimit = 5120;
 // Requires n < kScaleLimit. Inline: the parse and the digit generation call
 // it once per number, mostly with |n| < 32, a single table step.
 inline Extended ScaleByPow10(Extended x, long n) noexcept {
+  assert(n < kScaleLimit);
   if (n == 0) return x;
-  if (n <= -kScaleLimit) return 0.0L;
+  if (n <= -kScaleLimit) return 0;
   const bool divide = n < 0;
   const long m = divide ? -n : n;
   const auto step = [&](Extended power) { x = divide ? x / power : x * power; };

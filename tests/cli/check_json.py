@@ -6,7 +6,7 @@ import json
 import subprocess
 import sys
 
-PROGRAM = sys.argv[1]
+PROGRAM = sys.argv[1:]  # the program, after its emulator in a cross build
 LADDER = [b"--lot", b"0,01", b"--pips", b"50", b"--direction", b"Buy",
           b"--decimal-separator", b","]
 
@@ -21,7 +21,7 @@ ENTRIES = [
 def main():
     failures = 0
     for entry in ENTRIES:
-        run = subprocess.run([PROGRAM, b"--json", b"--entry", entry] + LADDER,
+        run = subprocess.run(PROGRAM + [b"--json", b"--entry", entry] + LADDER,
                              capture_output=True, env={"LC_ALL": "C"}, check=False)
         expected = entry.decode("utf-8", errors="replace")
         try:

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 namespace luntram::cli_test {
 namespace {
@@ -120,7 +121,13 @@ ProgramResult RunLadderProgram(const ProgramRun& run) {
   Check(posix_spawn_file_actions_adddup2(actions.Get(), err.write.Get(), STDERR_FILENO), "stderr");
   if (run.stdout_target == Stdout::BrokenPipe) out.read.Close();
 
-  std::vector<std::string> argv_text{LUNTRAM_LADDER_PROGRAM};
+  std::vector<std::string> argv_text;
+  for (std::string_view rest = LUNTRAM_LADDER_LAUNCHER; !rest.empty();) {
+    const std::size_t space = rest.find(' ');
+    if (space != 0) argv_text.emplace_back(rest.substr(0, space));
+    rest.remove_prefix(space == std::string_view::npos ? rest.size() : space + 1);
+  }
+  argv_text.emplace_back(LUNTRAM_LADDER_PROGRAM);
   argv_text.insert(argv_text.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
   for (std::string& text : argv_text) argv.push_back(text.data());

@@ -89,8 +89,8 @@ void PrintEscaped(std::string_view label, std::string_view bytes) {
 }
 
 void CheckControlWord(const Case& c, std::string_view input) {
-  if (x87::ReadControlWord() != x87::kControlWord)
-    Fail("control word changed", c.separator, input, "", "");
+  if (!detail::ProgramEnvironmentLoaded())
+    Fail("control word changed or a fault flag left set", c.separator, input, "", "");
 }
 
 // Both forms give a text for every value, and the thousand separator is the
@@ -122,8 +122,8 @@ void CheckRoundTrip(const Case& c, std::string_view input, const Form& form, Ext
     Fail(std::string(form.name) + " rejected by the parse", c.separator, input, text,
          error.Message());
   }
-  const Extended allowed = form.relative_error * std::max(std::fabs(value), form.floor);
-  if (!(std::fabs(parsed - value) <= allowed))
+  const Extended allowed = form.relative_error * std::max(detail::Abs(value), form.floor);
+  if (!(detail::Abs(parsed - value) <= allowed))
     Fail(std::string(form.name) + " lies beyond its rounding error", c.separator, input,
          "a text within half a unit of its last place", text);
   const std::string again = form.format(parsed, c.ungrouped);
@@ -133,12 +133,12 @@ void CheckRoundTrip(const Case& c, std::string_view input, const Form& form, Ext
 }
 
 void CheckAccepted(const Case& c, std::string_view input, Extended value) {
-  if (!std::isfinite(value)) Fail("non-finite value accepted", c.separator, input, "finite", "");
+  if (!detail::IsFinite(value)) Fail("non-finite value accepted", c.separator, input, "finite", "");
   CheckForms(c, input, value);
   // An empty separator leaves the layouts' digits unseparated, so their texts
   // are other numbers.
   if (c.ungrouped.decimal.Empty()) return;
-  const Extended magnitude = std::fabs(value);
+  const Extended magnitude = detail::Abs(value);
   if (magnitude <= kLargestRoundTrip) CheckRoundTrip(c, input, kPriceForm, value);
   if (magnitude >= kSmallestRoundTrip && magnitude <= kLargestRoundTrip)
     CheckRoundTrip(c, input, kLotForm, value);

@@ -6,22 +6,14 @@
 #include <string_view>
 #include <type_traits>
 
+#include "expect_failure.h"
 #include "extended_bits.h"
+#include "fault_rows.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 
 namespace luntram::test {
 namespace {
-
-using Limits = std::numeric_limits<Extended>;
-using Operation = Extended (*)(Extended, Extended);
-
-constexpr std::uint16_t kAllFlags = 0x3F;
-// 53-bit precision, all faults masked: a control word a fault must undo. It
-// keeps rounding to nearest, under which every overflow gives an infinity.
-constexpr std::uint16_t kForeignControlWord = 0x027F;
-
-void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
 
 struct ExactRow {
   const char* label;
@@ -70,57 +62,15 @@ TEST(CheckedArithmetic, RoundsOnceToNearestEvenInOperandOrder) {
   }
 }
 
-struct FaultRow {
-  const char* label;
-  Operation operation;
-  Extended a;
-  Extended b;
-  std::string_view class_name;
-  std::string_view message;
-};
-
-const FaultRow kFaultRows[] = {
-    {"1 / 0", Div, 1, 0, "EZeroDivide", "Floating point division by zero"},
-    {"-1 / -0", Div, -1, -0.0L, "EZeroDivide", "Floating point division by zero"},
-    {"0 / 0", Div, 0, 0, "EInvalidOp", "Invalid floating point operation"},
-    {"inf - inf", Sub, Limits::infinity(), Limits::infinity(), "EInvalidOp",
-     "Invalid floating point operation"},
-    {"0 * inf", Mul, 0, Limits::infinity(), "EInvalidOp", "Invalid floating point operation"},
-    {"max + max", Add, Limits::max(), Limits::max(), "EOverflow", "Floating point overflow"},
-    {"-max - max", Sub, -Limits::max(), Limits::max(), "EOverflow", "Floating point overflow"},
-    {"max * 2", Mul, Limits::max(), 2, "EOverflow", "Floating point overflow"},
-    {"max / 0.5", Div, Limits::max(), 0.5L, "EOverflow", "Floating point overflow"},
-};
-
-TEST(CheckedArithmetic, FaultRaisesItsFailureAndResetsTheUnit) {
+TEST(CheckedArithmetic, FaultRaisesItsFailureBeforeTheResultIsStored) {
   for (const FaultRow& row : kFaultRows) {
     SCOPED_TRACE(row.label);
-    LoadControlWord(kForeignControlWord);
     Extended destination = 7;
-    try {
-      destination = row.operation(row.a, row.b);
-      ADD_FAILURE() << "no failure";
-    } catch (const EMathError& error) {
-      EXPECT_EQ(std::string_view(error.ClassName()), row.class_name);
-      EXPECT_EQ(error.Message(), row.message);
-    }
+    EXPECT_TRUE(
+        FailsWith([&] { destination = row.operation(row.a, row.b); }, row.class_name, row.message));
     EXPECT_EQ(destination, 7);
-    EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
-    EXPECT_EQ(x87::ReadStatusWord() & kAllFlags, 0);
+    EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
   }
-  InitFloatingPoint();
-}
-
-TEST(CheckedArithmetic, IgnoresFlagsLeftByEarlierUncheckedWork) {
-  volatile Extended largest = Limits::max();
-  volatile Extended zero = 0;
-  [[maybe_unused]] volatile Extended sink = largest * largest;
-  sink = 1 / zero;
-  sink = zero / zero;
-  ASSERT_EQ(x87::ReadStatusWord() & x87::kRaising, x87::kRaising);
-  EXPECT_EQ(Add(1, 2), 3);
-  EXPECT_EQ(Div(1, 4), 0.25L);
-  InitFloatingPoint();
 }
 
 static_assert(std::is_base_of_v<Exception, EConvertError>);

@@ -2,9 +2,11 @@
 // room for a rounding difference.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <ostream>
 
 #include "luntram/extended.h"
@@ -30,6 +32,22 @@ inline Bits BitsOfValue(Extended value) {
 }
 
 inline Extended ValueOf(Bits bits) { return FromBits({bits.significand, bits.sign_exponent}); }
+
+// The same number as the host's long double, for the C library's printf: x87
+// extended or wider, so every finite value is exact.
+inline long double HostValue(Extended value) {
+  static_assert(std::numeric_limits<long double>::digits >= 64);
+  const ExtendedBits bits = BitsOf(value);
+  const int biased = bits.sign_exponent & kExponentMask;
+  const bool negative = bits.sign_exponent & kSignBit;
+  long double magnitude;
+  if (biased == kExponentMask)
+    magnitude = bits.significand == (std::uint64_t{1} << 63) ? HUGE_VALL : NAN;
+  else
+    magnitude = std::ldexp(static_cast<long double>(bits.significand),
+                           (biased == 0 ? 1 : biased) - kExponentBias - 63);
+  return negative ? -magnitude : magnitude;
+}
 
 // The extended value nearest to a decimal text with a full stop: glibc's
 // strtold rounds correctly, and the tests never leave the C locale.

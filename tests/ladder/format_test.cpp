@@ -192,5 +192,15 @@ TEST(GenerateDigits, RoundsTwiceAndMarksNonFiniteValues) {
   }
 }
 
+// Digit generation keeps at most 17 digits and a rounding digit of the 18.
+TEST(GenerateDigitsDeathTest, StopsOnADigitLimitBeyondTheStringInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are compiled out";
+#else
+  EXPECT_DEATH(detail::GenerateDigits(1, detail::DigitRecord::kMaxDigits, 5), "kMaxDigits");
+  EXPECT_DEATH(detail::GenerateDigits(1, -1, 5), "significant_limit");
+#endif
+}
+
 }  // namespace
 }  // namespace luntram::test

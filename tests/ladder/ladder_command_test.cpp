@@ -126,7 +126,7 @@ Calls SellCalls(const LadderTable& table) {
 // The exact decimal expansion, to compare with reference digits.
 std::string Digits(Extended value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.30Lf", value);
+  std::snprintf(text, sizeof text, "%.30Lf", HostValue(value));
   return text;
 }
 
@@ -416,8 +416,7 @@ TEST_F(LadderCommand, OverflowStopsBeforeStoringItsValue) {
   EXPECT_EQ(state.LotSize[1], 10);
   EXPECT_EQ(window.captions[16], kBuyLadder[1].entry);
   EXPECT_EQ(window.captions[22], kBuyLadder[7].entry);
-  EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
-  EXPECT_EQ(x87::ReadStatusWord() & x87::kRaising, 0);
+  EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
 }
 
 struct FailureRow {

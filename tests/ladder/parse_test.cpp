@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "expect_failure.h"
 #include "extended_bits.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
@@ -27,14 +28,9 @@ std::string RejectionOf(std::string_view text) {
   return message;
 }
 
-// The message of the conversion failure, or "accepted".
-std::string FailureOf(std::string_view text, Separator decimal) {
-  try {
-    ParseExtended(text, decimal);
-  } catch (const EConvertError& error) {
-    return error.Message();
-  }
-  return "accepted";
+// The conversion failure, its message quoting the whole text.
+::testing::AssertionResult Rejects(std::string_view text, Separator decimal) {
+  return FailsWith([&] { ParseExtended(text, decimal); }, "EConvertError", RejectionOf(text));
 }
 
 struct ParseRow {
@@ -128,7 +124,7 @@ TEST_P(ParseTable, GivesExactBitsOrQuotesTheText) {
   if (row.expected) {
     EXPECT_EQ(BitsOfValue(ParseExtended(row.text, decimal)), *row.expected);
   } else {
-    EXPECT_EQ(FailureOf(row.text, decimal), RejectionOf(row.text));
+    EXPECT_TRUE(Rejects(row.text, decimal));
   }
 }
 
@@ -151,10 +147,12 @@ TEST(ParseMessage, KeepsTheWholeTextByteForByte) {
   };
   for (const std::string& text : kTexts) {
     SCOPED_TRACE(text.substr(0, 40));
-    EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
+    EXPECT_TRUE(Rejects(text, Mark(",")));
   }
-  EXPECT_EQ(FailureOf("50%", Mark(",")), "'50%' is not a valid floating point value");
-  EXPECT_EQ(FailureOf("", Mark(",")), "'' is not a valid floating point value");
+  EXPECT_TRUE(FailsWith([] { ParseExtended("50%", Mark(",")); }, "EConvertError",
+                        "'50%' is not a valid floating point value"));
+  EXPECT_TRUE(FailsWith([] { ParseExtended("", Mark(",")); }, "EConvertError",
+                        "'' is not a valid floating point value"));
 }
 
 TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
@@ -166,11 +164,18 @@ TEST(ParseOverflow, InTheDigitsRejectsEvenWhenTheScaleWouldBringItBack) {
       nines + "e-4000",
       nines + "," + std::string(5200, '0'),
       nines + "," + std::string(200, '9') + "e-4999",
+      // Past the overflow the rest is only scanned: a later fault in the
+      // syntax gives the same message, which still quotes the whole text.
+      nines + std::string(1000, '1') + "x",
+      nines + ",5,5",
+      nines + "e5q",
+      nines + "  -",
+      std::string(200000, '8') + "," + std::string(200000, '8') + "e",
   };
-  for (const std::string& text : kTexts) EXPECT_EQ(FailureOf(text, Mark(",")), RejectionOf(text));
+  for (const std::string& text : kTexts) EXPECT_TRUE(Rejects(text, Mark(",")));
   // One digit fewer stays below the largest finite value.
   const Extended below_limit = ParseExtended(std::string(4932, '9'), Mark(","));
-  EXPECT_TRUE(std::isfinite(below_limit));
+  EXPECT_TRUE(detail::IsFinite(below_limit));
   EXPECT_GT(below_limit, Nearest("9.99e4931"));
 }
 
@@ -214,7 +219,7 @@ TEST(ParseSeparator, EmptyAcceptsNoFractionAndMultiByteMarksWork) {
       EXPECT_EQ(BitsOfValue(ParseExtended(row.text, Mark(row.decimal))),
                 BitsOfValue(*row.expected));
     } else {
-      EXPECT_EQ(FailureOf(row.text, Mark(row.decimal)), RejectionOf(row.text));
+      EXPECT_TRUE(Rejects(row.text, Mark(row.decimal)));
     }
   }
 }
@@ -229,17 +234,6 @@ TEST_F(ParseWithRegionalSeparators, UsesTheCurrentDecimalMark) {
   SetRegionalSeparators({Mark(","), Mark("\xC2\xA0")});
   EXPECT_EQ(BitsOfValue(ParseExtended("1,30000")), BitsOfValue(Nearest("1.3")));
   EXPECT_THROW(ParseExtended("1.3"), EConvertError);
-}
-
-TEST(ParseUnit, ReturnsUnderTheCallersControlWord) {
-  for (const char* text : {"1,3", "1e-4950", "1e4933", "abc"}) {
-    SCOPED_TRACE(text);
-    try {
-      ParseExtended(text, Mark(","));
-    } catch (const EConvertError&) {
-    }
-    EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
-  }
 }
 
 }  // namespace

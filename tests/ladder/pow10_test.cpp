@@ -80,5 +80,15 @@ TEST(ScaleByPow10, FromMinus5120DownIsPositiveZero) {
   EXPECT_NE(ScaleByPow10(kLargest, -5119), 0);
 }
 
+// The limit is a precondition: debug builds stop on it (the table has no
+// entry for it).
+TEST(ScaleByPow10DeathTest, StopsAtTheLimitInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "assertions are compiled out";
+#else
+  EXPECT_DEATH(ScaleByPow10(1, detail::kScaleLimit), "kScaleLimit");
+#endif
+}
+
 }  // namespace
 }  // namespace luntram::test

@@ -1,6 +1,7 @@
 // The separators of POSIX locales: generated ones, the environment's order
 // of variables, and locales built with localedef.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <locale.h>
 #include <stdlib.h>
 
@@ -206,6 +207,12 @@ TEST_F(CustomLocales, EntryOfTwoCharactersGivesThatSeparatorsDefault) {
 }
 
 TEST_F(CustomLocales, EntryInAnotherCharacterSetIsReadAsUtf8) {
+  // Debian's cross C libraries (run under an emulator) have no charset
+  // converter modules.
+  const iconv_t converter = iconv_open("UTF-8", "ISO-8859-1");
+  if (converter == reinterpret_cast<iconv_t>(-1))
+    GTEST_SKIP() << "the C library cannot convert from ISO-8859-1";
+  iconv_close(converter);
   ExpectFormat(Read("xz_XZ.ISO-8859-1"), {",", "\u00A0"});
 }
 

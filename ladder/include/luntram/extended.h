@@ -1,107 +1,29 @@
-// The 80-bit x87 extended value and the checked arithmetic of the ladder.
+// The 80-bit extended value and the checked arithmetic of the ladder.
 //
-// Every +, -, *, / of the ladder is one x87 instruction, rounded once under
-// the control word below. The x87 keeps all faults masked in hardware (an
-// unmasked x87 fault would trap at the next x87 instruction, possibly inside
-// the C library); instead each checked operation raises the invalid,
-// zero-divide and overflow faults itself before its result reaches the
-// caller. Underflow, denormal and inexact pass silently.
+// Two backends give the same bits: the x87 unit itself (long double, one
+// instruction per operation) and a portable software one; CMake picks one
+// (LUNTRAM_EXTENDED) and compiles the rest of the core once against this
+// interface. Each provides, in namespace luntram:
+//   Extended           a value type built from integers, with unary minus,
+//                      the comparisons, and + - * / rounded once to nearest,
+//                      ties to even, at 64 bits, faults ignored;
+//   Add Sub Mul Div    the same operations, checked: an invalid operation,
+//                      a division by zero or an overflow throws EInvalidOp,
+//                      EZeroDivide or EOverflow before its result reaches the
+//                      caller; underflow, denormal and inexact pass silently;
+//   BitsOf FromBits    the value to and from its ExtendedBits image;
+//   InitFloatingPoint  resets the unit to the program's state (start-up and
+//                      after every failure);
+// and in namespace luntram::detail:
+//   MakeExtended(m, e)       the constant m * 2^e (normal range), at compile time;
+//   Abs IsFinite IsInfinite  quiet: they neither trap nor touch the flags;
+//   RoundToInteger(x)        to nearest, ties to even, |x| < 2^63;
+//   LoadProgramControlWord   puts the program's rounding in force;
+//   FloatingPointScope       loads the program's environment for its lifetime
+//                            and gives the caller's back, flags clear;
+//   ProgramEnvironmentLoaded whether the program's rounding is in force and
+//                            no fault flag is set.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
-#include <limits>
-
-namespace luntram {
-
-using Extended = long double;
-
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "long double must be the x87 80-bit extended format");
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
-
-namespace x87 {
-// Control word: all six faults masked (0x3F), reserved bit 6 (0x40),
-// precision control 64-bit significand (0x300), rounding to nearest (0).
-inline constexpr std::uint16_t kControlWord = 0x037F;
-
-// Status word flags of the three faults that raise.
-inline constexpr std::uint16_t kInvalid = 0x0001;
-inline constexpr std::uint16_t kZeroDivide = 0x0004;
-inline constexpr std::uint16_t kOverflow = 0x0008;
-inline constexpr std::uint16_t kRaising = kInvalid | kZeroDivide | kOverflow;
-
-std::uint16_t ReadControlWord() noexcept;
-std::uint16_t ReadStatusWord() noexcept;
-}  // namespace x87
-
-// Resets the unit: empty register stack, clear flags, kControlWord loaded.
-// Called at start-up and after every floating-point failure.
-void InitFloatingPoint() noexcept;
-
-namespace detail {
-// Throws EInvalidOp, EZeroDivide or EOverflow for the raising flag in
-// `status` after resetting the unit.
-[[noreturn]] void RaiseFloatingPointFault(std::uint16_t status);
-
-enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
-
-// Repeats an operation whose result came out infinite or NaN, this time
-// between a flag clear and a status read, and raises the fault that the unit
-// reports; without one (operands already infinite) it returns the result.
-Extended RepeatWithStatus(Operation operation, Extended a, Extended b);
-
-// A quiet comparison: it neither traps nor depends on the status word.
-inline bool IsFinite(Extended x) noexcept {
-  return __builtin_isless(__builtin_fabsl(x), __builtin_huge_vall());
-}
-}  // namespace detail
-
-// One x87 instruction per operation, in asm so that the compiler can neither
-// move, fuse nor re-round it and -O0 and -O2 give the same bits. st(0) = a,
-// st(1) = b; the popping forms leave the result in st(0): faddp b + a,
-// fsubp a - b, fmulp b * a, fdivp a / b (GNU as swaps Intel's reverse forms).
-// With the faults masked, an invalid operation gives a NaN and a division by
-// zero or an overflow an infinity, so a finite result proves that nothing
-// raised; only a non-finite one is repeated to read the status word, which
-// would otherwise stall every operation.
-#define LUNTRAM_X87_CHECKED_OP(insn, operation)                          \
-  Extended result;                                                       \
-  asm volatile(insn : "=t"(result) : "0"(a), "u"(b) : "st(1)");          \
-  if (!detail::IsFinite(result)) [[unlikely]]                            \
-    return detail::RepeatWithStatus(detail::Operation::operation, a, b); \
-  return result
-
-inline Extended Add(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("faddp", kAdd); }
-inline Extended Sub(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("fsubp", kSubtract); }
-inline Extended Mul(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("fmulp", kMultiply); }
-inline Extended Div(Extended a, Extended b) { LUNTRAM_X87_CHECKED_OP("fdivp", kDivide); }
-
-#undef LUNTRAM_X87_CHECKED_OP
-
-// Bit layout of an extended value.
-struct ExtendedBits {
-  std::uint64_t significand;    // with the explicit integer bit 63
-  std::uint16_t sign_exponent;  // sign bit 15, biased exponent 0..14
-};
-inline constexpr int kExponentBias = 16383;
-inline constexpr std::uint16_t kExponentMask = 0x7FFF;
-inline constexpr std::uint16_t kSignBit = 0x8000;
-
-// The significand occupies bytes 0..7, the sign and exponent bytes 8..9.
-inline ExtendedBits BitsOf(Extended value) noexcept {
-  ExtendedBits bits;
-  std::memcpy(&bits.significand, &value, sizeof bits.significand);
-  std::memcpy(&bits.sign_exponent, reinterpret_cast<const char*>(&value) + 8,
-              sizeof bits.sign_exponent);
-  return bits;
-}
-
-inline Extended FromBits(ExtendedBits bits) noexcept {
-  Extended value = 0;
-  std::memcpy(&value, &bits.significand, sizeof bits.significand);
-  std::memcpy(reinterpret_cast<char*>(&value) + 8, &bits.sign_exponent, sizeof bits.sign_exponent);
-  return value;
-}
-
-}  // namespace luntram
+#include "luntram/extended_backend.h"
+#include "luntram/extended_bits.h"

@@ -1,0 +1,19 @@
+// Bit layout of the 80-bit extended value, shared by both arithmetic backends.
+#pragma once
+
+#include <cstdint>
+
+namespace luntram {
+
+struct ExtendedBits {
+  std::uint64_t significand;    // with the explicit integer bit 63
+  std::uint16_t sign_exponent;  // sign bit 15, biased exponent 0..14
+};
+inline constexpr int kExponentBias = 16383;
+inline constexpr std::uint16_t kExponentMask = 0x7FFF;
+inline constexpr std::uint16_t kSignBit = 0x8000;
+inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+// Set in a quiet NaN, clear in a signalling one.
+inline constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
+
+}  // namespace luntram

@@ -1,0 +1,63 @@
+// The software extended arithmetic against the x87 unit itself: every
+// operation on the same operand bits must give the same result bits and the
+// same faults. Operands: every pair of a list of edges, and pseudo-random
+// pairs drawn to reach the rounding, underflow and overflow paths often.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "differential_support.h"
+
+namespace luntram::test {
+namespace {
+
+// The build's count of random pairs, or LUNTRAM_DIFFERENTIAL_PAIRS from the
+// environment for a longer soak run.
+long RandomPairs() {
+  if (const char* text = std::getenv("LUNTRAM_DIFFERENTIAL_PAIRS")) return std::atol(text);
+  return LUNTRAM_DIFFERENTIAL_PAIRS;
+}
+
+TEST(ExtendedDifferential, EveryPairOfEdgesMatchesTheX87) {
+  const std::vector<ExtendedBits> edges = EdgeOperands();
+  DifferentialCount count;
+  for (const ExtendedBits& a : edges)
+    for (const ExtendedBits& b : edges) ASSERT_TRUE(CheckAllOperations(a, b, count));
+  EXPECT_EQ(count.mismatches, 0u);
+  std::printf("edge pairs: %zu operations, %zu differences\n", count.operations, count.mismatches);
+}
+
+TEST(ExtendedDifferential, RandomPairsMatchTheX87) {
+  OperandGenerator generator(0x5EED'1234'ABCD'0001);
+  DifferentialCount count;
+  const long pairs = RandomPairs();
+  for (long i = 0; i < pairs; ++i) {
+    const auto [a, b] = generator.NextPair();
+    ASSERT_TRUE(CheckAllOperations(a, b, count));
+  }
+  EXPECT_EQ(count.mismatches, 0u);
+  std::printf("random pairs: %zu operations, %zu differences\n", count.operations,
+              count.mismatches);
+}
+
+TEST(ExtendedDifferential, RoundToIntegerMatchesTheX87) {
+  OperandGenerator generator(0x5EED'1234'ABCD'0002);
+  long checked = 0;
+  const long values = RandomPairs();
+  for (long i = 0; i < values; ++i) {
+    const ExtendedBits x = generator.NearInteger();
+    ASSERT_TRUE(CheckRoundToInteger(x));
+    ++checked;
+  }
+  for (const ExtendedBits& x : EdgeOperands()) ASSERT_TRUE(CheckRoundToInteger(x));
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace
+}  // namespace luntram::test
