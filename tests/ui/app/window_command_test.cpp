@@ -179,7 +179,7 @@ TEST_F(WindowCommandTest, AfterAnOverflowTheNextCommandComputesAsAFirstOne) {
 }
 
 TEST_F(WindowCommandTest, WindowsKeepTheFloatingPointControlWord) {
-  EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
+  EXPECT_TRUE(luntram::detail::ProgramEnvironmentLoaded());
 }
 
 }  // namespace
