@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app_text.h"
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 
 namespace luntram::ui {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "auto_select.h"
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
 #include "table_copy.h"
@@ -245,7 +245,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   }
 
   connect(Button1, &QPushButton::clicked, this,
-          [this] { luntram::ui::RunHandler([this] { Button1Click(Button1); }); });
+          [this] { luntram::RunHandler([this] { Button1Click(Button1); }); });
 }
 
 // A failed command leaves earlier texts beside its own: until a command

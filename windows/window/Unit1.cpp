@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "dpi.h"
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 #include "luntram/shipped_text.h"
 #include "text.h"
 

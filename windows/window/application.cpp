@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 #include "luntram/application_text.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"

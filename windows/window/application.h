@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "Unit1.h"
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 
 namespace luntram::win {
 

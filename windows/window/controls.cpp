@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "dpi.h"
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 
 namespace luntram::win {
 namespace {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "application_environment.h"
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 

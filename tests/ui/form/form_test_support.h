@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 #include "luntram/extended.h"
 #include "luntram/separators.h"
 
@@ -27,15 +27,15 @@ inline void Choose(QComboBox* list, const QString& text) {
 class FailureRecorder {
  public:
   FailureRecorder()
-      : previous_(ui::SetFailureSink([this](std::exception_ptr f) { failures.push_back(f); })) {}
-  ~FailureRecorder() { ui::SetFailureSink(std::move(previous_)); }
+      : previous_(SetFailureSink([this](std::exception_ptr f) { failures.push_back(f); })) {}
+  ~FailureRecorder() { SetFailureSink(std::move(previous_)); }
   FailureRecorder(const FailureRecorder&) = delete;
   FailureRecorder& operator=(const FailureRecorder&) = delete;
 
   std::vector<std::exception_ptr> failures;
 
  private:
-  ui::FailureSink previous_;
+  FailureSink previous_;
 };
 
 }  // namespace luntram::test

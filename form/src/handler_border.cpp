@@ -1,8 +1,6 @@
-#include "handler_border.h"
+#include "luntram/handler_border.h"
 
-#include <cstdio>
-
-namespace luntram::ui {
+namespace luntram {
 namespace {
 
 FailureSink& Sink() {
@@ -10,13 +8,13 @@ FailureSink& Sink() {
   return sink;
 }
 
-void PrintFailure(std::exception_ptr failure) noexcept {
+void ReportUnshown(std::exception_ptr failure) noexcept {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    detail::ReportUnshownFailure(e.what());
   } catch (...) {
-    std::fprintf(stderr, "unknown failure\n");
+    detail::ReportUnshownFailure("unknown failure");
   }
 }
 
@@ -30,10 +28,10 @@ void ReportHandlerFailure(std::exception_ptr failure) noexcept {
       Sink()(failure);
       return;
     } catch (...) {
-      PrintFailure(std::current_exception());
+      ReportUnshown(std::current_exception());
     }
   }
-  PrintFailure(failure);
+  ReportUnshown(failure);
 }
 
-}  // namespace luntram::ui
+}  // namespace luntram
