@@ -1,5 +1,6 @@
 #include "luntram/format.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "digits.h"
@@ -25,6 +26,26 @@ char* WriteNonFinite(char* out, const detail::DigitRecord& record) noexcept {
   return out;
 }
 
+// A text of the common lengths is copied as one fixed-size block into the
+// string's own storage (no allocation up to 15 bytes in libstdc++), which
+// costs less than the library's copy of a variable length.
+constexpr std::size_t kBlock = 15;
+static_assert(kBlock <= kFormattedCapacity);
+
+std::string ToString(const char* text, const char* end) {
+  const auto length = static_cast<std::size_t>(end - text);
+  // One named result, so that it is built in the caller's place.
+  std::string result;
+  if (length > kBlock) {
+    result.assign(text, length);
+  } else {
+    result.resize(kBlock);
+    std::memcpy(result.data(), text, kBlock);
+    result.resize(length);
+  }
+  return result;
+}
+
 }  // namespace
 
 char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexcept {
@@ -46,12 +67,12 @@ char* FormatLotTo(char* out, Extended value, const NumberFormat& format) noexcep
 
 std::string FormatPrice(Extended value, const NumberFormat& format) {
   char text[kFormattedCapacity];
-  return std::string(text, FormatPriceTo(text, value, format));
+  return ToString(text, FormatPriceTo(text, value, format));
 }
 
 std::string FormatLot(Extended value, const NumberFormat& format) {
   char text[kFormattedCapacity];
-  return std::string(text, FormatLotTo(text, value, format));
+  return ToString(text, FormatLotTo(text, value, format));
 }
 
 std::string FormatPrice(Extended value) { return FormatPrice(value, CurrentNumberFormat()); }
