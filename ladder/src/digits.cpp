@@ -142,7 +142,8 @@ int WriteLeading(std::uint64_t kept, std::size_t length, DigitRecord& record) no
 
 }  // namespace
 
-DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_limit) noexcept {
+DigitRecord GenerateDigits(const Extended& value, int significant_limit,
+                           int decimal_limit) noexcept {
   assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
   const ExtendedBits bits = BitsOf(value);
   const int biased = bits.sign_exponent & kExponentMask;

@@ -38,6 +38,7 @@ inline constexpr int kNoDecimalLimit = 1 << 20;
 // Rounds twice: |value| scaled to 18 digits with ties to even, then cut to
 // min(D + decimal_limit, significant_limit) digits half up on the next digit
 // alone. 0 <= significant_limit < 18.
-DigitRecord GenerateDigits(Extended value, int significant_limit, int decimal_limit) noexcept;
+DigitRecord GenerateDigits(const Extended& value, int significant_limit,
+                           int decimal_limit) noexcept;
 
 }  // namespace luntram::detail

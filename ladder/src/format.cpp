@@ -48,7 +48,7 @@ std::string ToString(const char* text, const char* end) {
 
 }  // namespace
 
-char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexcept {
+char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
   const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
   if (char* end = WriteNonFinite(out, record)) return end;
   // From a million up the rounded value no longer fits six digits and five
@@ -58,13 +58,15 @@ char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexc
   return detail::WriteGrouped(out, record, kPriceDecimals, format);
 }
 
-char* FormatLotTo(char* out, Extended value, const NumberFormat& format) noexcept {
+char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
   const detail::DigitRecord record =
       detail::GenerateDigits(value, kLotDigits, detail::kNoDecimalLimit);
   if (char* end = WriteNonFinite(out, record)) return end;
   return detail::WriteGeneral(out, record, kLotDigits, format);
 }
 
+// Each public form passes its own parameter on by reference: a copy would
+// put another store and reload of the 10-byte value on the path.
 std::string FormatPrice(Extended value, const NumberFormat& format) {
   char text[kFormattedCapacity];
   return ToString(text, FormatPriceTo(text, value, format));
@@ -75,7 +77,14 @@ std::string FormatLot(Extended value, const NumberFormat& format) {
   return ToString(text, FormatLotTo(text, value, format));
 }
 
-std::string FormatPrice(Extended value) { return FormatPrice(value, CurrentNumberFormat()); }
-std::string FormatLot(Extended value) { return FormatLot(value, CurrentNumberFormat()); }
+std::string FormatPrice(Extended value) {
+  char text[kFormattedCapacity];
+  return ToString(text, FormatPriceTo(text, value, CurrentNumberFormat()));
+}
+
+std::string FormatLot(Extended value) {
+  char text[kFormattedCapacity];
+  return ToString(text, FormatLotTo(text, value, CurrentNumberFormat()));
+}
 
 }  // namespace luntram
