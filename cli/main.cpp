@@ -14,6 +14,7 @@
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
+#include "luntram/shipped_text.h"
 #include "options.h"
 #include "output.h"
 #include "recording_window.h"
@@ -50,16 +51,22 @@ bool WriteOutput(std::string_view text) {
   return false;
 }
 
-void ApplySeparatorOverrides(const RunRequest& request) {
-  NumberFormat format = CurrentNumberFormat();
-  if (request.decimal_separator) format.decimal = *request.decimal_separator;
-  if (request.thousand_separator) format.thousand = *request.thousand_separator;
-  SetRegionalSeparators(format);
+int ReportBadUsage(const std::string& reason) {
+  WriteError(std::string(kProgramName) + ": " + reason + "\n" + std::string(UsageText()));
+  return kExitBadUsage;
 }
 
-int Run(const RunRequest& request) {
-  ApplySeparatorOverrides(request);
-  RecordingWindow window(request.inputs);
+int Run(RunRequest request) {
+  const NumberFormat format = EffectiveNumberFormat(request, CurrentNumberFormat());
+  // A locale's own pair is the user's setting; only a pair the command line
+  // helped to make is refused.
+  if (request.decimal_separator || request.thousand_separator) {
+    if (auto problem = SeparatorPairProblem(format)) return ReportBadUsage(*problem);
+  }
+  SetRegionalSeparators(format);
+  if (!request.entry_given)
+    request.inputs.entry = LocalizeShippedNumber(kShippedEntry, format.decimal);
+  RecordingWindow window(request.inputs, request.form == OutputForm::Trace);
   std::optional<std::string> error;
   try {
     RunLadderCommand(window);
@@ -80,9 +87,7 @@ int Dispatch(const CommandLine& command_line) {
     return WriteOutput(std::string(kProgramName) + " " + LUNTRAM_VERSION + "\n")
                ? kExitDone
                : kExitOutputFailed;
-  WriteError(std::string(kProgramName) + ": " + std::get<UsageError>(command_line).reason + "\n" +
-             std::string(UsageText()));
-  return kExitBadUsage;
+  return ReportBadUsage(std::get<UsageError>(command_line).reason);
 }
 
 }  // namespace
