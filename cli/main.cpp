@@ -1,4 +1,5 @@
 // luntram-ladder: the ladder command of the window, run from a shell.
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "batch.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
@@ -51,6 +53,76 @@ bool WriteOutput(std::string_view text) {
   return false;
 }
 
+// Seconds on a monotonic clock.
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// "N sets, F failed" on one terminal line, rewritten in place: from one
+// second into a run, at most four times a second.
+class Progress {
+ public:
+  explicit Progress(bool shown) : shown_(shown), start_(Now()), last_(start_) {}
+  void Update(const BatchRunner& runner) {
+    if (!shown_) return;
+    const double now = Now();
+    if (now - start_ < kDelay || now - last_ < kInterval) return;
+    last_ = now;
+    Show(runner);
+  }
+  void End(const BatchRunner& runner) {
+    if (!printed_) return;
+    Show(runner);
+    WriteError("\n");
+  }
+
+ private:
+  static constexpr double kDelay = 1.0;
+  static constexpr double kInterval = 0.25;
+
+  void Show(const BatchRunner& runner) {
+    printed_ = true;
+    WriteError("\r" + std::string(kProgramName) + ": " + std::to_string(runner.Sets()) + " sets, " +
+               std::to_string(runner.Failed()) + " failed");
+  }
+
+  bool shown_;
+  bool printed_ = false;
+  double start_;
+  double last_;
+};
+
+int RunBatch() {
+  constexpr std::size_t kReadSize = 1 << 20;
+  BatchRunner runner([](std::string_view block) { return WriteOutput(block); });
+  Progress progress(::isatty(STDERR_FILENO) == 1);
+  std::string buffer(kReadSize, '\0');
+  while (true) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      static_cast<void>(runner.Finish());
+      progress.End(runner);
+      WriteError(std::string(kProgramName) +
+                 ": cannot read standard input: " + std::strerror(error) + "\n");
+      return kExitOutputFailed;
+    }
+    if (got == 0) break;
+    if (!runner.Feed(std::string_view(buffer.data(), std::size_t(got)))) {
+      progress.End(runner);
+      return kExitOutputFailed;
+    }
+    progress.Update(runner);
+  }
+  const bool written = runner.Finish();
+  progress.End(runner);
+  if (!written) return kExitOutputFailed;
+  return runner.Failed() != 0 ? kExitCommandFailed : kExitDone;
+}
+
 int ReportBadUsage(const std::string& reason) {
   WriteError(std::string(kProgramName) + ": " + reason + "\n" + std::string(UsageText()));
   return kExitBadUsage;
@@ -64,6 +136,7 @@ int Run(RunRequest request) {
     if (auto problem = SeparatorPairProblem(format)) return ReportBadUsage(*problem);
   }
   SetRegionalSeparators(format);
+  if (request.batch) return RunBatch();
   if (!request.entry_given)
     request.inputs.entry = LocalizeShippedNumber(kShippedEntry, format.decimal);
   RecordingWindow window(request.inputs, request.form == OutputForm::Trace);

@@ -37,28 +37,6 @@ std::array<Row, kLevels> TableRows(const RecordingWindow& window) {
   return rows;
 }
 
-// Keeps each cell on its line and in its field; reversible.
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
-
 // As AppendEscaped, and the other C0 controls and DEL as \xHH, which a
 // terminal would otherwise act on.
 std::string TableText(std::string_view text) {
@@ -73,7 +51,7 @@ std::string TableText(std::string_view text) {
     } else if (byte == 0x7F) {
       out += "\\x7F";
     } else {
-      AppendEscaped(out, std::string_view(&c, 1));
+      AppendTsvEscaped(out, std::string_view(&c, 1));
     }
   }
   return out;
@@ -160,7 +138,7 @@ std::string RenderTsv(const RecordingWindow& window) {
   for (const Row& row : TableRows(window)) {
     for (std::size_t column = 0; column < row.cells.size(); ++column) {
       if (column > 0) out += '\t';
-      AppendEscaped(out, row.cells[column]);
+      AppendTsvEscaped(out, row.cells[column]);
     }
     out += '\n';
   }
@@ -200,7 +178,7 @@ std::string RenderTrace(const RecordingWindow& window) {
         break;
       case WindowEvent::Kind::Caption:
         out += "caption Panel" + std::to_string(event.panel) + ' ';
-        AppendEscaped(out, event.text);
+        AppendTsvEscaped(out, event.text);
         break;
       case WindowEvent::Kind::Show:
         out += "show Panel" + std::to_string(event.panel);
@@ -212,6 +190,35 @@ std::string RenderTrace(const RecordingWindow& window) {
 }
 
 }  // namespace
+
+void AppendTsvEscaped(std::string& out, std::string_view text) {
+  // Runs without a byte to escape go out in one piece.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char escape;
+    switch (text[i]) {
+      case '\t':
+        escape = 't';
+        break;
+      case '\n':
+        escape = 'n';
+        break;
+      case '\r':
+        escape = 'r';
+        break;
+      case '\\':
+        escape = '\\';
+        break;
+      default:
+        continue;
+    }
+    out.append(text.substr(start, i - start));
+    out += '\\';
+    out += escape;
+    start = i + 1;
+  }
+  out.append(text.substr(start));
+}
 
 std::string RenderOutput(OutputForm form, const RecordingWindow& window,
                          const std::optional<std::string>& error) {

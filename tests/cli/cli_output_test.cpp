@@ -225,8 +225,7 @@ TEST(CliTable, EscapesControlCharacters) {
 // length and no padding on the other lines. (This one does not parse.)
 TEST(CliTable, CapsTheColumnWidth) {
   const std::string entry(100000, '7');
-  const ProgramResult result =
-      RunLadderProgram({Concat({"--entry", entry}, ShippedInputs("Buy"))});
+  const ProgramResult result = RunLadderProgram({Concat({"--entry", entry}, ShippedInputs("Buy"))});
   EXPECT_EQ(result.exit_code, kExitCommandFailed);
   const std::string header =
       "№ Лота  Цена открытия" + std::string(29, ' ') + "Колличество лотов  Цена Проита\n";
