@@ -17,11 +17,6 @@ constexpr int kLog10Of2Times65536 = 19728;
 constexpr std::uint64_t kTenTo18 = 1000000000000000000;
 constexpr std::uint64_t kSignificandIntegerBit = std::uint64_t{1} << 63;
 
-// Eight ASCII digits are written as one 64-bit word, first digit in the
-// lowest byte.
-static_assert(std::endian::native == std::endian::little);
-constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
-
 // 10^k for k = 0..18.
 constexpr std::array<std::uint64_t, 19> kPow10U64 = [] {
   std::array<std::uint64_t, 19> powers{};
@@ -65,20 +60,6 @@ std::uint64_t DivideByPow10(std::uint64_t n, std::size_t k) noexcept {
   return static_cast<std::uint64_t>((UInt128{n} * reciprocal.multiplier) >> reciprocal.shift);
 }
 
-// n < 10^8 as eight ASCII digits, zeros in front included: the halves, then
-// the quarters, then the single digits are split in parallel lanes with
-// multiply-shift divisions exact for these ranges ((x * 10486) >> 20 is
-// x / 100 for x < 43690, (x * 103) >> 10 is x / 10 for x < 179).
-[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint64_t n) noexcept {
-  const std::uint64_t high = n / 10000;
-  std::uint64_t lanes = high | (n - high * 10000) << 32;
-  const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007F;
-  lanes = hundreds | (lanes - hundreds * 100) << 16;
-  const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000F;
-  lanes = tens | (lanes - tens * 10) << 8;
-  return lanes | kAsciiZeros;
-}
-
 // How many of the eight digits in `word` come before its trailing zeros.
 int SignificantLength(std::uint64_t word) noexcept {
   return 8 - static_cast<int>(static_cast<unsigned>(std::countl_zero(word ^ kAsciiZeros)) / 8);
@@ -86,13 +67,13 @@ int SignificantLength(std::uint64_t word) noexcept {
 
 void StoreWord(char* out, std::uint64_t word) noexcept { std::memcpy(out, &word, sizeof word); }
 
-void MarkNonFinite(const ExtendedBits& bits, DigitRecord& record) noexcept {
+void MarkNonFinite(const ExtendedBits& bits, RoundedDigits& rounded) noexcept {
   const bool integer_bit = bits.significand & kSignificandIntegerBit;
   if (bits.significand == kSignificandIntegerBit || !integer_bit) {
-    record.exponent = DigitRecord::kInfinity;
-    record.negative = bits.sign_exponent & kSignBit;
+    rounded.exponent = DigitRecord::kInfinity;
+    rounded.negative = bits.sign_exponent & kSignBit;
   } else {
-    record.exponent = DigitRecord::kNotANumber;
+    rounded.exponent = DigitRecord::kNotANumber;
   }
 }
 
@@ -142,22 +123,22 @@ int WriteLeading(std::uint64_t kept, std::size_t length, DigitRecord& record) no
 
 }  // namespace
 
-DigitRecord GenerateDigits(const Extended& value, int significant_limit,
-                           int decimal_limit) noexcept {
+RoundedDigits RoundDigits(const Extended& value, int significant_limit,
+                          int decimal_limit) noexcept {
   assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
   const ExtendedBits bits = BitsOf(value);
   const int biased = bits.sign_exponent & kExponentMask;
   // One named result on every path: built in place, never copied.
-  DigitRecord record;
-  if (biased == 0) return record;
+  RoundedDigits rounded;
+  if (biased == 0) return rounded;
   if (biased == kExponentMask) {
-    MarkNonFinite(bits, record);
-    return record;
+    MarkNonFinite(bits, rounded);
+    return rounded;
   }
   // An unnormal (integer bit clear, exponent not zero) is no x87 operand.
   if (!(bits.significand & kSignificandIntegerBit)) {
-    record.exponent = DigitRecord::kNotANumber;
-    return record;
+    rounded.exponent = DigitRecord::kNotANumber;
+    return rounded;
   }
 
   // Arithmetic shift: the floor also for negative products.
@@ -173,25 +154,39 @@ DigitRecord GenerateDigits(const Extended& value, int significant_limit,
   }
 
   const int cut = decimal_exponent + decimal_limit;
-  if (cut < 0) return record;
-  const auto keep = static_cast<std::size_t>(std::min(cut, significant_limit));
+  if (cut < 0) return rounded;
+  const int keep = std::min(cut, significant_limit);
 
   // Only the first keep + 1 digits of the 18-digit string take part: the
   // kept ones and the one that decides, half up.
-  const std::uint64_t head = DivideByPow10(scaled, 17 - keep);
-  std::uint64_t kept = head / 10;
-  std::size_t length = keep;
-  if (head % 10 >= 5 && ++kept == kPow10U64[keep]) {
+  const std::uint64_t head = DivideByPow10(scaled, std::size_t(17 - keep));
+  rounded.kept = head / 10;
+  rounded.length = keep;
+  if (head % 10 >= 5 && ++rounded.kept == kPow10U64[std::size_t(keep)]) {
     // The carry ran past the first digit (or nothing was kept).
-    kept = 1;
-    length = 1;
+    rounded.kept = 1;
+    rounded.length = 1;
     ++decimal_exponent;
   }
-  const int count = WriteLeading(kept, length, record);
-  record.exponent = static_cast<std::int16_t>(decimal_exponent);
-  if (count == 0) return record;
-  record.negative = bits.sign_exponent & kSignBit;
-  record.count = static_cast<std::uint8_t>(count);
+  rounded.exponent = decimal_exponent;
+  rounded.negative = rounded.kept != 0 && (bits.sign_exponent & kSignBit) != 0;
+  return rounded;
+}
+
+DigitRecord ToRecord(const RoundedDigits& rounded) noexcept {
+  DigitRecord record;
+  record.exponent = static_cast<std::int16_t>(rounded.exponent);
+  record.negative = rounded.negative;
+  if (rounded.kept == 0) return record;
+  std::uint64_t kept = rounded.kept;
+  auto length = static_cast<std::size_t>(rounded.length);
+  // A lot such as 0,02 keeps 15 digits, 14 of them zeros: eight come off
+  // at once, and the rest fits one word.
+  if (length > 8 && kept % 100000000 == 0) {
+    kept /= 100000000;
+    length -= 8;
+  }
+  record.count = static_cast<std::uint8_t>(WriteLeading(kept, length, record));
   return record;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -32,13 +33,50 @@ struct DigitRecord {
   std::string_view Digits() const noexcept { return {digits.data(), count}; }
 };
 
+// The same result before its digits are written out: value =
+// +-0.K * 10^exponent, K being `kept` written with exactly `length` digits
+// (zeros in front included; trailing zeros not yet taken off). kept is 0
+// exactly when the record has no digits; negative is then false.
+struct RoundedDigits {
+  std::uint64_t kept = 0;
+  int length = 0;
+  int exponent = 0;  // or DigitRecord::kInfinity / kNotANumber
+  bool negative = false;
+};
+
 // Significant-digit limit of the lot form, which has no decimal-place limit.
 inline constexpr int kNoDecimalLimit = 1 << 20;
 
 // Rounds twice: |value| scaled to 18 digits with ties to even, then cut to
 // min(D + decimal_limit, significant_limit) digits half up on the next digit
 // alone. 0 <= significant_limit < 18.
-DigitRecord GenerateDigits(const Extended& value, int significant_limit,
-                           int decimal_limit) noexcept;
+RoundedDigits RoundDigits(const Extended& value, int significant_limit, int decimal_limit) noexcept;
+
+// The record of rounded digits: the digits written, trailing zeros off.
+DigitRecord ToRecord(const RoundedDigits& rounded) noexcept;
+
+inline DigitRecord GenerateDigits(const Extended& value, int significant_limit,
+                                  int decimal_limit) noexcept {
+  return ToRecord(RoundDigits(value, significant_limit, decimal_limit));
+}
+
+// Eight ASCII digits are written as one 64-bit word, first digit in the
+// lowest byte.
+inline constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
+
+// n < 10^8 as eight ASCII digits, zeros in front included: the halves, then
+// the quarters, then the single digits are split in parallel lanes with
+// multiply-shift divisions exact for these ranges ((x * 10486) >> 20 is
+// x / 100 for x < 43690, (x * 103) >> 10 is x / 10 for x < 179).
+[[gnu::always_inline]] inline std::uint64_t EightDigits(std::uint64_t n) noexcept {
+  static_assert(std::endian::native == std::endian::little);
+  const std::uint64_t high = n / 10000;
+  std::uint64_t lanes = high | (n - high * 10000) << 32;
+  const std::uint64_t hundreds = ((lanes * 10486) >> 20) & 0x0000007F0000007F;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  const std::uint64_t tens = ((lanes * 103) >> 10) & 0x000F000F000F000F;
+  lanes = tens | (lanes - tens * 10) << 8;
+  return lanes | kAsciiZeros;
+}
 
 }  // namespace luntram::detail

@@ -49,13 +49,15 @@ std::string ToString(const char* text, const char* end) {
 }  // namespace
 
 char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
-  const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
-  if (char* end = WriteNonFinite(out, record)) return end;
+  const detail::RoundedDigits rounded = detail::RoundDigits(value, kPriceDigits, kPriceDecimals);
   // From a million up the rounded value no longer fits six digits and five
   // places: it takes the general layout, always scientific there.
-  if (record.exponent > kPriceDigits)
-    return detail::WriteGeneral(out, record, kPriceDigits, format);
-  return detail::WriteGrouped(out, record, kPriceDecimals, format);
+  const bool finite = rounded.exponent != detail::DigitRecord::kInfinity &&
+                      rounded.exponent != detail::DigitRecord::kNotANumber;
+  if (finite && rounded.exponent <= kPriceDigits) return detail::WriteGrouped(out, rounded, format);
+  const detail::DigitRecord record = detail::ToRecord(rounded);
+  if (char* end = WriteNonFinite(out, record)) return end;
+  return detail::WriteGeneral(out, record, kPriceDigits, format);
 }
 
 char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept {

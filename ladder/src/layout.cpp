@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -41,6 +42,20 @@ struct Mark {
   }
 };
 
+// 10^k for the scale of the grouped layout's integer.
+constexpr std::array<std::uint64_t, 19> kPow10 = [] {
+  std::array<std::uint64_t, 19> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+// The first `count` bytes of a word of digits; the whole word is stored.
+char* PutWord(char* out, std::uint64_t word, int count) noexcept {
+  std::memcpy(out, &word, sizeof word);
+  return out + count;
+}
+
 // `count` bytes from `from`, copied in words: up to 7 bytes past the end of
 // the text are scratch, and the source must have them too.
 char* PutRun(char* out, const char* from, int count) noexcept {
@@ -59,37 +74,33 @@ char* PutExponent(char* out, int exponent) noexcept {
 
 }  // namespace
 
-char* WriteGrouped(char* out, const DigitRecord& record, int decimal_places,
-                   const NumberFormat& format) noexcept {
-  const int exponent = record.exponent;
-  assert(exponent <= kMaxGroupedExponent && decimal_places >= 0 &&
-         decimal_places <= kMaxGroupedPlaces);
-  const char* digits = record.digits.data();
-  if (record.negative) *out++ = '-';
-  if (exponent <= 0) {
-    *out++ = '0';
-  } else if (exponent <= kGroupSize || format.thousand.Empty()) {
-    out = PutRun(out, digits, exponent);
+char* WriteGrouped(char* out, const RoundedDigits& rounded, const NumberFormat& format) noexcept {
+  const int exponent = rounded.exponent;
+  assert(exponent <= kMaxGroupedExponent && rounded.length <= exponent + kGroupedPlaces);
+  constexpr std::uint64_t kScale = 100000;  // 10^kGroupedPlaces
+  const std::uint64_t fixed =
+      rounded.kept * kPow10[std::size_t(exponent + kGroupedPlaces - rounded.length)];
+  const std::uint64_t integer = fixed / kScale;
+  // Both parts as words of digits at once: the integer part right-aligned
+  // in its word, the decimals left-aligned.
+  const std::uint64_t integer_word = EightDigits(integer);
+  const std::uint64_t decimal_word = EightDigits((fixed - integer * kScale) * 1000);
+  if (rounded.negative) *out++ = '-';
+  // Below one the integer part is the digit 0; from one up it has exactly
+  // `exponent` digits.
+  const int length = std::max(exponent, 1);
+  const std::uint64_t leading = integer_word >> (8 * (kWord - length));
+  if (length <= kGroupSize || format.thousand.Empty()) {
+    out = PutWord(out, leading, length);
   } else {
-    const Mark thousand(format.thousand);
-    // The first group has one to three digits, every further one three.
-    int next = (exponent - 1) % kGroupSize + 1;
-    std::memcpy(out, digits, 4);
-    out += next;
-    for (; next < exponent; next += kGroupSize) {
-      out = thousand.Put(out);
-      std::memcpy(out, digits + next, 4);
-      out += kGroupSize;
-    }
+    // The first group has one to three digits, the last three.
+    const int first = length - kGroupSize;
+    out = PutWord(out, leading, first);
+    out = Mark(format.thousand).Put(out);
+    out = PutWord(out, leading >> (8 * first), kGroupSize);
   }
-  if (decimal_places == 0) return out;
   out = Mark(format.decimal).Put(out);
-  // Up to decimal_places zeros, then the digits from the first one not yet
-  // used: the record's padding supplies the zeros after its last digit.
-  const int zeros = exponent < 0 ? std::min(-exponent, decimal_places) : 0;
-  std::memcpy(out, kZeros, kWord);
-  PutRun(out + zeros, digits + std::max(exponent, 0), decimal_places - zeros);
-  return out + decimal_places;
+  return PutWord(out, decimal_word, kGroupedPlaces);
 }
 
 char* WriteGeneral(char* out, const DigitRecord& record, int significant_limit,

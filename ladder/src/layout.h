@@ -9,15 +9,15 @@
 
 namespace luntram::detail {
 
-// Limits of the grouped layout, within which its word copies stay inside the
-// record's padded digits.
-inline constexpr int kMaxGroupedExponent = 16;
-inline constexpr int kMaxGroupedPlaces = 8;
+// The grouped layout's decimal places (the price form's) and the largest
+// exponent it takes (the price form's is 6).
+inline constexpr int kGroupedPlaces = 5;
+inline constexpr int kMaxGroupedExponent = 8;
 
-// Fixed decimal places, thousand groups: "1 234,50000". The record's exponent
-// is at most kMaxGroupedExponent, decimal_places at most kMaxGroupedPlaces.
-char* WriteGrouped(char* out, const DigitRecord& record, int decimal_places,
-                   const NumberFormat& format) noexcept;
+// kGroupedPlaces decimal places, thousand groups: "1 234,50000". Written
+// from the rounded integer itself: the value times 10^5 is `kept` followed
+// by zeros. The exponent is at most kMaxGroupedExponent.
+char* WriteGrouped(char* out, const RoundedDigits& rounded, const NumberFormat& format) noexcept;
 
 // No trailing zeros; scientific ("1,5E-7") when the exponent lies above
 // significant_limit or below -3. significant_limit is below 18.
