@@ -67,6 +67,21 @@ int SignificantLength(std::uint64_t word) noexcept {
 
 void StoreWord(char* out, std::uint64_t word) noexcept { std::memcpy(out, &word, sizeof word); }
 
+// Byte offsets of an extended value in memory (the layout BitsOf reads).
+constexpr std::size_t kSignExponentOffset = 8;
+constexpr std::size_t kSignificandTopOffset = 7;
+
+std::uint16_t SignExponentOf(const Extended& value) noexcept {
+  std::uint16_t sign_exponent;
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + kSignExponentOffset,
+              sizeof sign_exponent);
+  return sign_exponent;
+}
+
+bool IntegerBitOf(const Extended& value) noexcept {
+  return (reinterpret_cast<const unsigned char*>(&value)[kSignificandTopOffset] & 0x80) != 0;
+}
+
 void MarkNonFinite(const ExtendedBits& bits, RoundedDigits& rounded) noexcept {
   const bool integer_bit = bits.significand & kSignificandIntegerBit;
   if (bits.significand == kSignificandIntegerBit || !integer_bit) {
@@ -126,17 +141,21 @@ int WriteLeading(std::uint64_t kept, std::size_t length, DigitRecord& record) no
 RoundedDigits RoundDigits(const Extended& value, int significant_limit,
                           int decimal_limit) noexcept {
   assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
-  const ExtendedBits bits = BitsOf(value);
-  const int biased = bits.sign_exponent & kExponentMask;
+  // Only the sign and exponent and the integer bit are read as integers: with
+  // all ten bytes in registers the compiler would rebuild the value on the
+  // stack for the x87 load, which then waits for those stores to reach the
+  // cache.
+  const std::uint16_t sign_exponent = SignExponentOf(value);
+  const int biased = sign_exponent & kExponentMask;
   // One named result on every path: built in place, never copied.
   RoundedDigits rounded;
   if (biased == 0) return rounded;
   if (biased == kExponentMask) {
-    MarkNonFinite(bits, rounded);
+    MarkNonFinite(BitsOf(value), rounded);
     return rounded;
   }
   // An unnormal (integer bit clear, exponent not zero) is no x87 operand.
-  if (!(bits.significand & kSignificandIntegerBit)) {
+  if (!IntegerBitOf(value)) {
     rounded.exponent = DigitRecord::kNotANumber;
     return rounded;
   }
@@ -169,7 +188,7 @@ RoundedDigits RoundDigits(const Extended& value, int significant_limit,
     ++decimal_exponent;
   }
   rounded.exponent = decimal_exponent;
-  rounded.negative = rounded.kept != 0 && (bits.sign_exponent & kSignBit) != 0;
+  rounded.negative = rounded.kept != 0 && (sign_exponent & kSignBit) != 0;
   return rounded;
 }
 
