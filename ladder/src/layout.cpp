@@ -50,6 +50,21 @@ constexpr std::array<std::uint64_t, 19> kPow10 = [] {
   return powers;
 }();
 
+// "00" to "99" and "000" to "999" as little-endian words, first digit in
+// the lowest byte.
+constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < pairs.size(); ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
+constexpr std::array<std::uint32_t, 1000> kDigitTriples = [] {
+  std::array<std::uint32_t, 1000> triples{};
+  for (unsigned i = 0; i < triples.size(); ++i)
+    triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+  return triples;
+}();
+
 // The first `count` bytes of a word of digits; the whole word is stored.
 char* PutWord(char* out, std::uint64_t word, int count) noexcept {
   std::memcpy(out, &word, sizeof word);
@@ -81,10 +96,17 @@ char* WriteGrouped(char* out, const RoundedDigits& rounded, const NumberFormat& 
   const std::uint64_t fixed =
       rounded.kept * kPow10[std::size_t(exponent + kGroupedPlaces - rounded.length)];
   const std::uint64_t integer = fixed / kScale;
-  // Both parts as words of digits at once: the integer part right-aligned
-  // in its word, the decimals left-aligned.
-  const std::uint64_t integer_word = EightDigits(integer);
-  const std::uint64_t decimal_word = EightDigits((fixed - integer * kScale) * 1000);
+  // Both parts as words of digits: the integer part right-aligned in its
+  // word, the decimals left-aligned. Prices mostly have one or two integer
+  // digits, which one table entry gives.
+  const std::uint64_t integer_word =
+      integer < 100 ? std::uint64_t{kDigitPairs[integer]} << 48 | (kAsciiZeros >> 16)
+                    : EightDigits(integer);
+  const std::uint64_t decimals = fixed - integer * kScale;
+  const std::uint64_t decimal_hundreds = decimals / 1000;
+  const std::uint64_t decimal_word =
+      kDigitPairs[decimal_hundreds] |
+      std::uint64_t{kDigitTriples[decimals - decimal_hundreds * 1000]} << 16;
   if (rounded.negative) *out++ = '-';
   // Below one the integer part is the digit 0; from one up it has exactly
   // `exponent` digits.
