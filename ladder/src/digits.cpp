@@ -117,6 +117,16 @@ std::uint64_t DivideByTenRounded(std::uint64_t scaled) noexcept {
 // the count of digits before the trailing zeros.
 int WriteLeading(std::uint64_t kept, std::size_t length, DigitRecord& record) noexcept {
   char* digits = record.digits.data();
+  if (length <= 4) {
+    // Two table entries; the other four bytes of the word stay '0'.
+    const std::uint64_t aligned = kept * kPow10U64[4 - length];
+    const std::uint64_t high = aligned / 100;
+    const std::uint64_t word = kDigitPairs[high] |
+                               std::uint64_t{kDigitPairs[aligned - high * 100]} << 16 |
+                               (kAsciiZeros & 0xFFFFFFFF00000000);
+    StoreWord(digits, word);
+    return SignificantLength(word);
+  }
   if (length <= 8) {
     const std::uint64_t word = EightDigits(kept * kPow10U64[8 - length]);
     StoreWord(digits, word);
@@ -199,11 +209,15 @@ DigitRecord ToRecord(const RoundedDigits& rounded) noexcept {
   if (rounded.kept == 0) return record;
   std::uint64_t kept = rounded.kept;
   auto length = static_cast<std::size_t>(rounded.length);
-  // A lot such as 0,02 keeps 15 digits, 14 of them zeros: eight come off
-  // at once, and the rest fits one word.
+  // A lot such as 0,02 keeps 15 digits, 14 of them zeros: eight and then
+  // four come off at once, and the rest takes two table entries.
   if (length > 8 && kept % 100000000 == 0) {
     kept /= 100000000;
     length -= 8;
+  }
+  if (length > 4 && kept % 10000 == 0) {
+    kept /= 10000;
+    length -= 4;
   }
   record.count = static_cast<std::uint8_t>(WriteLeading(kept, length, record));
   return record;

@@ -64,6 +64,21 @@ inline DigitRecord GenerateDigits(const Extended& value, int significant_limit,
 // lowest byte.
 inline constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
 
+// "00" to "99" and "000" to "999" as little-endian words, first digit in
+// the lowest byte.
+inline constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned i = 0; i < pairs.size(); ++i)
+    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return pairs;
+}();
+inline constexpr std::array<std::uint32_t, 1000> kDigitTriples = [] {
+  std::array<std::uint32_t, 1000> triples{};
+  for (unsigned i = 0; i < triples.size(); ++i)
+    triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
+  return triples;
+}();
+
 // n < 10^8 as eight ASCII digits, zeros in front included: the halves, then
 // the quarters, then the single digits are split in parallel lanes with
 // multiply-shift divisions exact for these ranges ((x * 10486) >> 20 is

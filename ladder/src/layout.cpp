@@ -50,21 +50,6 @@ constexpr std::array<std::uint64_t, 19> kPow10 = [] {
   return powers;
 }();
 
-// "00" to "99" and "000" to "999" as little-endian words, first digit in
-// the lowest byte.
-constexpr std::array<std::uint16_t, 100> kDigitPairs = [] {
-  std::array<std::uint16_t, 100> pairs{};
-  for (unsigned i = 0; i < pairs.size(); ++i)
-    pairs[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
-  return pairs;
-}();
-constexpr std::array<std::uint32_t, 1000> kDigitTriples = [] {
-  std::array<std::uint32_t, 1000> triples{};
-  for (unsigned i = 0; i < triples.size(); ++i)
-    triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
-  return triples;
-}();
-
 // The first `count` bytes of a word of digits; the whole word is stored.
 char* PutWord(char* out, std::uint64_t word, int count) noexcept {
   std::memcpy(out, &word, sizeof word);
