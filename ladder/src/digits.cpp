@@ -48,7 +48,10 @@ constexpr std::array<Reciprocal, 18> kReciprocals = [] {
     const int shift = kStringBits + static_cast<int>(std::bit_width(divisor - 1));
     const UInt128 power = UInt128{1} << shift;
     const UInt128 multiplier = (power + divisor - 1) / divisor;
-    if (multiplier >> 64 != 0 || multiplier * divisor - power > (power >> kStringBits))
+    // From 10^1 on the shift reaches past the low word, so that the high
+    // word of the product and a shift of it suffice.
+    if (multiplier >> 64 != 0 || multiplier * divisor - power > (power >> kStringBits) ||
+        (k != 0 && shift < 64))
       throw "reciprocal out of range";  // fails the constant evaluation
     reciprocals[k] = {static_cast<std::uint64_t>(multiplier), shift};
   }
@@ -56,8 +59,10 @@ constexpr std::array<Reciprocal, 18> kReciprocals = [] {
 }();
 
 std::uint64_t DivideByPow10(std::uint64_t n, std::size_t k) noexcept {
+  if (k == 0) return n;
   const Reciprocal& reciprocal = kReciprocals[k];
-  return static_cast<std::uint64_t>((UInt128{n} * reciprocal.multiplier) >> reciprocal.shift);
+  const auto high = static_cast<std::uint64_t>((UInt128{n} * reciprocal.multiplier) >> 64);
+  return high >> (reciprocal.shift - 64);
 }
 
 // How many of the eight digits in `word` come before its trailing zeros.
