@@ -30,6 +30,7 @@ char* WriteNonFinite(char* out, const detail::DigitRecord& record) noexcept {
 // string's own storage (no allocation up to 15 bytes in libstdc++), which
 // costs less than the library's copy of a variable length.
 constexpr std::size_t kBlock = 15;
+constexpr std::size_t kShortBlock = 8;
 static_assert(kBlock <= kFormattedCapacity);
 
 std::string ToString(const char* text, const char* end) {
@@ -40,7 +41,9 @@ std::string ToString(const char* text, const char* end) {
     result.assign(text, length);
   } else {
     result.resize(kBlock);
-    std::memcpy(result.data(), text, kBlock);
+    // One load for a text of up to eight bytes, which the layouts store
+    // whole: it is then taken straight from that store.
+    std::memcpy(result.data(), text, length <= kShortBlock ? kShortBlock : kBlock);
     result.resize(length);
   }
   return result;

@@ -92,11 +92,25 @@ char* WriteGrouped(char* out, const RoundedDigits& rounded, const NumberFormat& 
   const std::uint64_t decimal_word =
       kDigitPairs[decimal_hundreds] |
       std::uint64_t{kDigitTriples[decimals - decimal_hundreds * 1000]} << 16;
-  if (rounded.negative) *out++ = '-';
   // Below one the integer part is the digit 0; from one up it has exactly
   // `exponent` digits.
   const int length = std::max(exponent, 1);
   const std::uint64_t leading = integer_word >> (8 * (kWord - length));
+  const Mark decimal(format.decimal);
+  const int sign = rounded.negative ? 1 : 0;
+  const int size = sign + length + decimal.size + kGroupedPlaces;
+  if (size <= kWord) {
+    // The common short price ("1,30050") is put together in a register and
+    // stored once: a caller that copies it at once then reads it from that
+    // one store, where pieces stored over each other would make the load
+    // wait for them to reach the cache. Too short for a thousand separator.
+    const std::uint64_t text = (rounded.negative ? std::uint64_t{'-'} : 0) | leading << (8 * sign) |
+                               std::uint64_t{decimal.word} << (8 * (sign + length)) |
+                               (decimal_word & ((std::uint64_t{1} << (8 * kGroupedPlaces)) - 1))
+                                   << (8 * (sign + length + decimal.size));
+    return PutWord(out, text, size);
+  }
+  if (rounded.negative) *out++ = '-';
   if (length <= kGroupSize || format.thousand.Empty()) {
     out = PutWord(out, leading, length);
   } else {
@@ -106,7 +120,7 @@ char* WriteGrouped(char* out, const RoundedDigits& rounded, const NumberFormat& 
     out = Mark(format.thousand).Put(out);
     out = PutWord(out, leading >> (8 * first), kGroupSize);
   }
-  out = Mark(format.decimal).Put(out);
+  out = decimal.Put(out);
   return PutWord(out, decimal_word, kGroupedPlaces);
 }
 
