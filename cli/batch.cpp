@@ -1,6 +1,9 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstring>
 #include <string>
 
 #include "luntram/errors.h"
@@ -19,6 +22,31 @@ constexpr std::string_view kOutputHeaderText =
     "entry1\tlot1\tprofit1\tentry2\tlot2\tprofit2\tentry3\tlot3\tprofit3\t"
     "entry4\tlot4\tprofit4\tentry5\tlot5\tprofit5\tentry6\tlot6\tprofit6\t"
     "entry7\tlot7\tprofit7\tentry8\tlot8\tprofit8\terror";
+
+// Cells the command computes (all but row 1's entry and lot), and the
+// longest text of the two forms.
+constexpr std::size_t kComputedCells = 3 * kLevels - 2;
+constexpr std::size_t kLongestCell = 32;
+static_assert(kLongestCell >= 26, "a sign, 15 digits, a 4-byte separator and \"E-4951\"");
+
+// Copies up to 32 bytes without a library call: two overlapping blocks of
+// the largest size that fits, read and written only within `size` bytes.
+void CopyShort(char* to, const char* from, std::size_t size) noexcept {
+  if (size >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
 
 // Splits at tabs; false unless there are exactly kFields fields.
 bool SplitFields(std::string_view line, std::array<std::string_view, kFields>& fields,
@@ -153,18 +181,37 @@ void BatchRunner::RunLine(std::string_view line) {
   out_ += '\t';
   AppendTsvEscaped(out_, window_->Caption(LotCell(1)));
   out_ += '\t';
-  const auto append_computed = [&](int panel) {
-    if (computed_cells_plain_)
-      out_ += window_->Caption(panel);
-    else
+  if (computed_cells_plain_) {
+    // Gathered on the stack without a library call per cell, then
+    // appended at once.
+    std::array<char, kComputedCells*(kLongestCell + 1)> cells;
+    char* at = cells.data();
+    const auto put = [&](int panel) {
+      const std::string& text = window_->Caption(panel);
+      assert(text.size() <= kLongestCell);
+      const std::size_t size = std::min(text.size(), kLongestCell);
+      CopyShort(at, text.data(), size);
+      at += size;
+      *at++ = '\t';
+    };
+    put(ProfitCell(1));
+    for (int row = 2; row <= kLevels; ++row) {
+      put(EntryCell(row));
+      put(LotCell(row));
+      put(ProfitCell(row));
+    }
+    out_.append(cells.data(), std::size_t(at - cells.data()));
+  } else {
+    const auto append = [&](int panel) {
       AppendTsvEscaped(out_, window_->Caption(panel));
-    out_ += '\t';
-  };
-  append_computed(ProfitCell(1));
-  for (int row = 2; row <= kLevels; ++row) {
-    append_computed(EntryCell(row));
-    append_computed(LotCell(row));
-    append_computed(ProfitCell(row));
+      out_ += '\t';
+    };
+    append(ProfitCell(1));
+    for (int row = 2; row <= kLevels; ++row) {
+      append(EntryCell(row));
+      append(LotCell(row));
+      append(ProfitCell(row));
+    }
   }
   if (!error.empty()) {
     ++failed_;
