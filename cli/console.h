@@ -2,6 +2,7 @@
 // standard streams in UTF-8. One implementation per platform.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,5 +21,12 @@ enum class StandardStream { Output, Error };
 // Writes every byte of the UTF-8 `text`; false with errno set when not
 // every byte could be written.
 bool WriteAll(StandardStream stream, std::string_view text);
+
+// Whether a person is watching the stream (a terminal or console).
+bool IsTerminal(StandardStream stream) noexcept;
+
+// Reads up to `size` bytes of standard input as they are: the count, 0 at
+// its end, or -1 with errno set.
+long ReadInput(char* buffer, std::size_t size) noexcept;
 
 }  // namespace luntram::cli

@@ -30,4 +30,16 @@ bool WriteAll(StandardStream stream, std::string_view text) {
   return true;
 }
 
+bool IsTerminal(StandardStream stream) noexcept {
+  return ::isatty(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
+}
+
+long ReadInput(char* buffer, std::size_t size) noexcept {
+  while (true) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    return long(got);
+  }
+}
+
 }  // namespace luntram::cli

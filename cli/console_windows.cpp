@@ -58,7 +58,9 @@ bool WriteConsole(HANDLE console, std::string_view text) {
 }  // namespace
 
 void PrepareStandardStreams() noexcept {
-  // Bytes as they are: no "\r\n" for "\n" in pipes and files.
+  // Bytes as they are: no "\r\n" for "\n" in pipes and files, and no end
+  // of input at a Ctrl+Z byte.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 }
@@ -87,6 +89,15 @@ bool WriteAll(StandardStream stream, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+bool IsTerminal(StandardStream stream) noexcept {
+  return _isatty(_fileno(stream == StandardStream::Output ? stdout : stderr)) != 0;
+}
+
+long ReadInput(char* buffer, std::size_t size) noexcept {
+  const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
+  return _read(_fileno(stdin), buffer, chunk);
 }
 
 }  // namespace luntram::cli

@@ -1,5 +1,6 @@
 // luntram-ladder: the ladder command of the window, run from a shell.
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,11 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "batch.h"
 #include "console.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
+#include "luntram/shipped_text.h"
 #include "options.h"
 #include "output.h"
 #include "recording_window.h"
@@ -37,16 +40,90 @@ bool WriteOutput(std::string_view text) {
   return false;
 }
 
-void ApplySeparatorOverrides(const RunRequest& request) {
-  NumberFormat format = CurrentNumberFormat();
-  if (request.decimal_separator) format.decimal = *request.decimal_separator;
-  if (request.thousand_separator) format.thousand = *request.thousand_separator;
-  SetRegionalSeparators(format);
+// Seconds on a monotonic clock.
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-int Run(const RunRequest& request) {
-  ApplySeparatorOverrides(request);
-  RecordingWindow window(request.inputs);
+// "N sets, F failed" on one terminal line, rewritten in place: from one
+// second into a run, at most four times a second.
+class Progress {
+ public:
+  explicit Progress(bool shown) : shown_(shown), start_(Now()), last_(start_) {}
+  void Update(const BatchRunner& runner) {
+    if (!shown_) return;
+    const double now = Now();
+    if (now - start_ < kDelay || now - last_ < kInterval) return;
+    last_ = now;
+    Show(runner);
+  }
+  void End(const BatchRunner& runner) {
+    if (!printed_) return;
+    Show(runner);
+    WriteError("\n");
+  }
+
+ private:
+  static constexpr double kDelay = 1.0;
+  static constexpr double kInterval = 0.25;
+
+  void Show(const BatchRunner& runner) {
+    printed_ = true;
+    WriteError("\r" + std::string(kProgramName) + ": " + std::to_string(runner.Sets()) + " sets, " +
+               std::to_string(runner.Failed()) + " failed");
+  }
+
+  bool shown_;
+  bool printed_ = false;
+  double start_;
+  double last_;
+};
+
+int RunBatch() {
+  constexpr std::size_t kReadSize = 1 << 20;
+  BatchRunner runner([](std::string_view block) { return WriteOutput(block); });
+  Progress progress(IsTerminal(StandardStream::Error));
+  std::string buffer(kReadSize, '\0');
+  while (true) {
+    const long got = ReadInput(buffer.data(), buffer.size());
+    if (got < 0) {
+      const int error = errno;
+      static_cast<void>(runner.Finish());
+      progress.End(runner);
+      WriteError(std::string(kProgramName) +
+                 ": cannot read standard input: " + std::strerror(error) + "\n");
+      return kExitOutputFailed;
+    }
+    if (got == 0) break;
+    if (!runner.Feed(std::string_view(buffer.data(), std::size_t(got)))) {
+      progress.End(runner);
+      return kExitOutputFailed;
+    }
+    progress.Update(runner);
+  }
+  const bool written = runner.Finish();
+  progress.End(runner);
+  if (!written) return kExitOutputFailed;
+  return runner.Failed() != 0 ? kExitCommandFailed : kExitDone;
+}
+
+int ReportBadUsage(const std::string& reason) {
+  WriteError(std::string(kProgramName) + ": " + reason + "\n" + std::string(UsageText()));
+  return kExitBadUsage;
+}
+
+int Run(RunRequest request) {
+  const NumberFormat format = EffectiveNumberFormat(request, CurrentNumberFormat());
+  // A locale's own pair is the user's setting; only a pair the command line
+  // helped to make is refused.
+  if (request.decimal_separator || request.thousand_separator) {
+    if (auto problem = SeparatorPairProblem(format)) return ReportBadUsage(*problem);
+  }
+  SetRegionalSeparators(format);
+  if (request.batch) return RunBatch();
+  if (!request.entry_given)
+    request.inputs.entry = LocalizeShippedNumber(kShippedEntry, format.decimal);
+  RecordingWindow window(request.inputs, request.form == OutputForm::Trace);
   std::optional<std::string> error;
   try {
     RunLadderCommand(window);
@@ -67,9 +144,7 @@ int Dispatch(const CommandLine& command_line) {
     return WriteOutput(std::string(kProgramName) + " " + LUNTRAM_VERSION + "\n")
                ? kExitDone
                : kExitOutputFailed;
-  WriteError(std::string(kProgramName) + ": " + std::get<UsageError>(command_line).reason + "\n" +
-             std::string(UsageText()));
-  return kExitBadUsage;
+  return ReportBadUsage(std::get<UsageError>(command_line).reason);
 }
 
 }  // namespace

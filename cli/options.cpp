@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "luntram/utf8.h"
+
 namespace luntram::cli {
 namespace {
 
-enum class Kind { Input, Separator, Form, Help, Version };
+enum class Kind { Input, Separator, Form, Batch, Help, Version };
 
 struct OptionRule {
   std::string_view name;
@@ -26,6 +28,7 @@ constexpr std::array kOptions{
     OptionRule{"--tsv", Kind::Form, nullptr, nullptr, OutputForm::Tsv},
     OptionRule{"--json", Kind::Form, nullptr, nullptr, OutputForm::Json},
     OptionRule{"--trace", Kind::Form, nullptr, nullptr, OutputForm::Trace},
+    OptionRule{"--batch", Kind::Batch},
     OptionRule{"--help", Kind::Help},
     OptionRule{"--version", Kind::Version},
 };
@@ -51,17 +54,33 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// Characters that a number text already uses or that would break a line
+// or a field: a separator made of one would make the output ambiguous.
+std::optional<std::string_view> ForbiddenSeparatorKind(std::string_view separator) {
+  if (separator.empty()) return std::nullopt;
+  const char32_t code = DecodeUtf8(separator).code;
+  if (code >= '0' && code <= '9') return "a digit";
+  if (code == '+' || code == '-') return "a sign";
+  if (code == 'e' || code == 'E') return "the exponent letter";
+  if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return "a control character";
+  return std::nullopt;
+}
+
 // An error reason, or nothing when the value is taken.
 std::optional<std::string> ApplyValue(RunRequest& request, const OptionRule& rule,
                                       std::string_view value) {
   if (rule.kind == Kind::Input) {
     request.inputs.*rule.input = value;
+    if (rule.input == &InputTexts::entry) request.entry_given = true;
     return std::nullopt;
   }
   const std::optional<Separator> separator = Separator::FromUtf8(value);
   if (!separator)
     return "option " + std::string(rule.name) +
            " takes one UTF-8 character or an empty text, not " + Quoted(value);
+  if (const auto kind = ForbiddenSeparatorKind(value))
+    return "option " + std::string(rule.name) + " cannot be " + std::string(*kind) +
+           ": numbers would read ambiguously";
   request.*rule.separator = *separator;
   return std::nullopt;
 }
@@ -71,6 +90,7 @@ std::optional<std::string> ApplyValue(RunRequest& request, const OptionRule& rul
 CommandLine ParseCommandLine(std::span<const char* const> args) {
   RunRequest request;
   const OptionRule* form_option = nullptr;
+  const OptionRule* input_option = nullptr;  // the first one: --batch refuses them
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg.size() < 2 || arg.front() != '-')
@@ -89,23 +109,46 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
       else
         return UsageError{"option " + name + " needs a value"};
       if (auto reason = ApplyValue(request, *rule, value)) return UsageError{std::move(*reason)};
+      if (rule->kind == Kind::Input && input_option == nullptr) input_option = rule;
       continue;
     }
     if (equals != std::string_view::npos) return UsageError{"option " + name + " takes no value"};
     if (rule->kind == Kind::Help) return HelpRequest{};
     if (rule->kind == Kind::Version) return VersionRequest{};
-    if (form_option != nullptr && form_option->form != rule->form)
+    if (form_option != nullptr && form_option->name != rule->name &&
+        (form_option->kind == Kind::Batch || rule->kind == Kind::Batch ||
+         form_option->form != rule->form))
       return UsageError{std::string(form_option->name) + " and " + name + " cannot be combined"};
     form_option = rule;
-    request.form = rule->form;
+    if (rule->kind == Kind::Batch)
+      request.batch = true;
+    else
+      request.form = rule->form;
   }
+  if (request.batch && input_option != nullptr)
+    return UsageError{"--batch reads its inputs from standard input; " +
+                      std::string(input_option->name) + " cannot be combined with it"};
   return request;
+}
+
+NumberFormat EffectiveNumberFormat(const RunRequest& request, NumberFormat locale) {
+  if (request.decimal_separator) locale.decimal = *request.decimal_separator;
+  if (request.thousand_separator) locale.thousand = *request.thousand_separator;
+  return locale;
+}
+
+std::optional<std::string> SeparatorPairProblem(const NumberFormat& format) {
+  if (format.decimal.Empty() || format.decimal != format.thousand) return std::nullopt;
+  return "the decimal and the thousand separator are both " + Quoted(format.decimal.View()) +
+         ": numbers would read ambiguously (set both with --decimal-separator and "
+         "--thousand-separator)";
 }
 
 std::string_view UsageText() noexcept {
   return "Usage: luntram-ladder [--entry TEXT] [--lot TEXT] [--direction TEXT] [--pips TEXT]\n"
          "                      [--decimal-separator C] [--thousand-separator C]\n"
-         "                      [--tsv | --json | --trace]\n";
+         "                      [--tsv | --json | --trace]\n"
+         "       luntram-ladder --batch [--decimal-separator C] [--thousand-separator C]\n";
 }
 
 std::string HelpText() {
@@ -116,7 +159,8 @@ std::string HelpText() {
          "\n"
          "Inputs, passed to the command unchanged (an option's value is the next\n"
          "argument, whatever it looks like, or the text after '=' in the same one):\n"
-         "  --entry TEXT             entry price of level 1 (Edit1; default \"1,30000\")\n"
+         "  --entry TEXT             entry price of level 1 (Edit1; default \"1,30000\"\n"
+         "                           written with the decimal separator in force)\n"
          "  --lot TEXT               lot size of level 1 (ComboBox1; default empty)\n"
          "  --direction TEXT         \"Buy\" or \"Sell\" (ComboBox2; default empty); any\n"
          "                           other text computes nothing\n"
@@ -126,9 +170,16 @@ std::string HelpText() {
          "LANG (\".\" and \",\" when it cannot be loaded):\n"
          "  --decimal-separator C    one UTF-8 character, or an empty text for none\n"
          "  --thousand-separator C   one UTF-8 character, or an empty text for none\n"
+         "A digit, \"+\", \"-\", \"e\", \"E\" or a control character is refused as a\n"
+         "separator, and so is a pair of the same character, since numbers would then\n"
+         "read ambiguously.\n"
          "\n"
          "Output, one form at most; cells the command did not write are empty:\n"
-         "  (default)                the table under the window's column headers\n"
+         "  (default)                the table under the window's column headers;\n"
+         "                           cells escaped as in --tsv, other control\n"
+         "                           characters as \\xHH; columns pad to at most 40\n"
+         "                           characters, a longer cell is printed whole and\n"
+         "                           shifts the rest of its line\n"
          "  --tsv                    eight lines: row, entry, lot and profit, separated\n"
          "                           by tabs; a tab, line feed, carriage return or\n"
          "                           backslash in a cell is written \\t, \\n, \\r or \\\\\n"
@@ -140,14 +191,33 @@ std::string HelpText() {
          "                           in order: \"read Edit1\", \"caption Panel13 TEXT\",\n"
          "                           \"show Panel1\"; TEXT escaped as in --tsv\n"
          "\n"
+         "  --batch                  many input sets, one per line of standard input:\n"
+         "                           entry, lot, direction and pips separated by tabs\n"
+         "                           (a carriage return before the line feed is\n"
+         "                           dropped). A first line \"entry<TAB>lot<TAB>\n"
+         "                           direction<TAB>pips\" is a header. One output line\n"
+         "                           per input line, 25 tab-separated columns: entry,\n"
+         "                           lot and profit of row 1, then of rows 2 to 8, then\n"
+         "                           the error box's text (empty when the set\n"
+         "                           completed); cells escaped as in --tsv. Each set\n"
+         "                           starts from an empty table, so a failed set shows\n"
+         "                           the cells it wrote before failing. A line without\n"
+         "                           exactly four fields fails with its reason in the\n"
+         "                           last column. With a header in, a header line\n"
+         "                           (entry1 lot1 profit1 ... profit8 error) comes out.\n"
+         "                           Progress goes to standard error when it is a\n"
+         "                           terminal.\n"
+         "\n"
          "  --help                   print this help and exit\n"
          "  --version                print the version and exit\n"
          "\n"
          "When the command fails, the table as the command left it is printed, then\n"
          "the error box's text on standard error.\n"
          "\n"
-         "Exit status: 0 done, 1 the command failed (a text that is no number, an\n"
-         "arithmetic overflow), 2 bad usage, 3 the output could not be written.\n";
+         "Exit status: 0 done (with --batch: every set completed), 1 the command\n"
+         "failed (a text that is no number, an arithmetic overflow; with --batch: at\n"
+         "least one set failed), 2 bad usage, 3 the output could not be written or\n"
+         "the input could not be read.\n";
 }
 
 }  // namespace luntram::cli

@@ -13,9 +13,13 @@ namespace luntram::cli {
 
 enum class OutputForm { Table, Tsv, Json, Trace };
 
+// The entry text the window opens with, written with a decimal comma; the
+// program shows it with the decimal separator in force.
+inline constexpr std::string_view kShippedEntry = "1,30000";
+
 // The four input texts, defaulting to what the window shows when it opens.
 struct InputTexts {
-  std::string entry = "1,30000";
+  std::string entry = std::string(kShippedEntry);
   std::string lot;
   std::string direction;
   std::string pips;
@@ -23,9 +27,11 @@ struct InputTexts {
 
 struct RunRequest {
   InputTexts inputs;
+  bool entry_given = false;  // false: the shipped entry, localized before the run
   std::optional<Separator> decimal_separator;
   std::optional<Separator> thousand_separator;
   OutputForm form = OutputForm::Table;
+  bool batch = false;
 };
 
 struct HelpRequest {};
@@ -39,6 +45,14 @@ using CommandLine = std::variant<RunRequest, HelpRequest, VersionRequest, UsageE
 // `args` excludes the program name. --help and --version act where they
 // stand; a usage error found before them wins.
 CommandLine ParseCommandLine(std::span<const char* const> args);
+
+// Why the pair in force would make a number text ambiguous (both the same
+// character); nothing when it is sound. Each separator on its own is
+// checked while the command line is read.
+std::optional<std::string> SeparatorPairProblem(const NumberFormat& format);
+
+// The separators in force: the locale's pair with the request's overrides.
+NumberFormat EffectiveNumberFormat(const RunRequest& request, NumberFormat locale);
 
 // The synopsis line, ending in a newline.
 std::string_view UsageText() noexcept;

@@ -20,6 +20,9 @@ std::size_t DisplayWidth(std::string_view text) noexcept {
 constexpr std::array<std::string_view, 4> kHeaders{"№ Лота", "Цена открытия", "Колличество лотов",
                                                    "Цена Проита"};
 constexpr std::size_t kColumnGap = 2;
+// No column pads to more than this: a longer cell (an echoed input text can
+// be any length) is printed whole, and only its own line loses alignment.
+constexpr std::size_t kMaxColumnWidth = 40;
 
 struct Row {
   std::array<std::string, 4> cells;  // row number, entry, lot, profit
@@ -34,26 +37,24 @@ std::array<Row, kLevels> TableRows(const RecordingWindow& window) {
   return rows;
 }
 
-// Keeps each cell on its line and in its field; reversible.
-void AppendEscaped(std::string& out, std::string_view text) {
+// As AppendEscaped, and the other C0 controls and DEL as \xHH, which a
+// terminal would otherwise act on.
+std::string TableText(std::string_view text) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string out;
   for (const char c : text) {
-    switch (c) {
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      default:
-        out += c;
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      out += "\\x";
+      out += kHexDigits[byte >> 4];
+      out += kHexDigits[byte & 0xF];
+    } else if (byte == 0x7F) {
+      out += "\\x7F";
+    } else {
+      AppendTsvEscaped(out, std::string_view(&c, 1));
     }
   }
+  return out;
 }
 
 // The second character of JSON's two-character escape of `code`, or 0.
@@ -101,12 +102,15 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 std::string RenderTable(const RecordingWindow& window) {
-  const std::array<Row, kLevels> rows = TableRows(window);
+  std::array<Row, kLevels> rows = TableRows(window);
+  for (Row& row : rows)
+    for (std::string& cell : row.cells) cell = TableText(cell);
   std::array<std::size_t, 4> widths{};
   for (std::size_t column = 0; column < widths.size(); ++column) {
     widths[column] = DisplayWidth(kHeaders[column]);
     for (const Row& row : rows)
       widths[column] = std::max(widths[column], DisplayWidth(row.cells[column]));
+    widths[column] = std::min(widths[column], kMaxColumnWidth);
   }
   std::string out;
   const auto append_line = [&](const auto& cells) {
@@ -119,7 +123,8 @@ std::string RenderTable(const RecordingWindow& window) {
         out += cell;
         padding = 0;
       }
-      padding += widths[column] - DisplayWidth(cell) + kColumnGap;
+      // A cell wider than the cap pushes the rest of its line to the right.
+      padding += widths[column] - std::min(widths[column], DisplayWidth(cell)) + kColumnGap;
     }
     out += '\n';
   };
@@ -133,7 +138,7 @@ std::string RenderTsv(const RecordingWindow& window) {
   for (const Row& row : TableRows(window)) {
     for (std::size_t column = 0; column < row.cells.size(); ++column) {
       if (column > 0) out += '\t';
-      AppendEscaped(out, row.cells[column]);
+      AppendTsvEscaped(out, row.cells[column]);
     }
     out += '\n';
   }
@@ -173,7 +178,7 @@ std::string RenderTrace(const RecordingWindow& window) {
         break;
       case WindowEvent::Kind::Caption:
         out += "caption Panel" + std::to_string(event.panel) + ' ';
-        AppendEscaped(out, event.text);
+        AppendTsvEscaped(out, event.text);
         break;
       case WindowEvent::Kind::Show:
         out += "show Panel" + std::to_string(event.panel);
@@ -185,6 +190,35 @@ std::string RenderTrace(const RecordingWindow& window) {
 }
 
 }  // namespace
+
+void AppendTsvEscaped(std::string& out, std::string_view text) {
+  // Runs without a byte to escape go out in one piece.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char escape;
+    switch (text[i]) {
+      case '\t':
+        escape = 't';
+        break;
+      case '\n':
+        escape = 'n';
+        break;
+      case '\r':
+        escape = 'r';
+        break;
+      case '\\':
+        escape = '\\';
+        break;
+      default:
+        continue;
+    }
+    out.append(text.substr(start, i - start));
+    out += '\\';
+    out += escape;
+    start = i + 1;
+  }
+  out.append(text.substr(start));
+}
 
 std::string RenderOutput(OutputForm form, const RecordingWindow& window,
                          const std::optional<std::string>& error) {

@@ -3,11 +3,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "options.h"
 #include "recording_window.h"
 
 namespace luntram::cli {
+
+// Appends `text` with tab, line feed, carriage return and backslash written
+// \t, \n, \r and \\, so that a cell keeps to its line and field; reversible.
+void AppendTsvEscaped(std::string& out, std::string_view text);
 
 // `error` is the error box's text when the command failed.
 std::string RenderOutput(OutputForm form, const RecordingWindow& window,

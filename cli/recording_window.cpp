@@ -5,7 +5,7 @@
 namespace luntram::cli {
 
 std::string_view RecordingWindow::ReadText(Input input) {
-  events_.push_back({WindowEvent::Kind::Read, input, 0, {}});
+  if (record_events_) events_.push_back({WindowEvent::Kind::Read, input, 0, {}});
   switch (input) {
     case Input::Edit1:
       return inputs_.entry;
@@ -21,12 +21,13 @@ std::string_view RecordingWindow::ReadText(Input input) {
 
 void RecordingWindow::SetCaption(int panel, std::string_view text) {
   captions_.at(std::size_t(panel)) = text;
-  events_.push_back({WindowEvent::Kind::Caption, Input::Edit1, panel, std::string(text)});
+  if (record_events_)
+    events_.push_back({WindowEvent::Kind::Caption, Input::Edit1, panel, std::string(text)});
 }
 
 void RecordingWindow::ShowPanel(int panel) {
   visible_.at(std::size_t(panel)) = true;
-  events_.push_back({WindowEvent::Kind::Show, Input::Edit1, panel, {}});
+  if (record_events_) events_.push_back({WindowEvent::Kind::Show, Input::Edit1, panel, {}});
 }
 
 bool RecordingWindow::Revealed() const {

@@ -22,7 +22,10 @@ struct WindowEvent {
 
 class RecordingWindow final : public LadderWindow {
  public:
-  explicit RecordingWindow(InputTexts inputs) : inputs_(std::move(inputs)) {}
+  // Events are kept only when asked for (the trace): otherwise each read
+  // and caption would cost an allocation that nothing reads.
+  RecordingWindow(InputTexts inputs, bool record_events)
+      : inputs_(std::move(inputs)), record_events_(record_events) {}
 
   std::string_view ReadText(Input input) override;
   void SetCaption(int panel, std::string_view text) override;
@@ -32,12 +35,14 @@ class RecordingWindow final : public LadderWindow {
   const std::string& Caption(int panel) const { return captions_.at(std::size_t(panel)); }
   // True once every panel of the table has been made visible.
   bool Revealed() const;
+  // Empty unless constructed with record_events.
   const std::vector<WindowEvent>& Events() const noexcept { return events_; }
 
  private:
   InputTexts inputs_;
   std::array<std::string, kLastPanel + 1> captions_;
   std::array<bool, kLastPanel + 1> visible_{};
+  bool record_events_;
   std::vector<WindowEvent> events_;
 };
 

@@ -1,5 +1,6 @@
 #include "luntram/format.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "digits.h"
@@ -25,36 +26,70 @@ char* WriteNonFinite(char* out, const detail::DigitRecord& record) noexcept {
   return out;
 }
 
-}  // namespace
+// A text of the common lengths is copied as one fixed-size block into the
+// string's own storage (no allocation up to 15 bytes in libstdc++), which
+// costs less than the library's copy of a variable length.
+constexpr std::size_t kBlock = 15;
+constexpr std::size_t kShortBlock = 8;
+static_assert(kBlock <= kFormattedCapacity);
 
-char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexcept {
-  const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
-  if (char* end = WriteNonFinite(out, record)) return end;
-  // From a million up the rounded value no longer fits six digits and five
-  // places: it takes the general layout, always scientific there.
-  if (record.exponent > kPriceDigits)
-    return detail::WriteGeneral(out, record, kPriceDigits, format);
-  return detail::WriteGrouped(out, record, kPriceDecimals, format);
+std::string ToString(const char* text, const char* end) {
+  const auto length = static_cast<std::size_t>(end - text);
+  // One named result, so that it is built in the caller's place.
+  std::string result;
+  if (length > kBlock) {
+    result.assign(text, length);
+  } else {
+    result.resize(kBlock);
+    // One load for a text of up to eight bytes, which the layouts store
+    // whole: it is then taken straight from that store.
+    std::memcpy(result.data(), text, length <= kShortBlock ? kShortBlock : kBlock);
+    result.resize(length);
+  }
+  return result;
 }
 
-char* FormatLotTo(char* out, Extended value, const NumberFormat& format) noexcept {
+}  // namespace
+
+char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
+  const detail::RoundedDigits rounded = detail::RoundDigits(value, kPriceDigits, kPriceDecimals);
+  // From a million up the rounded value no longer fits six digits and five
+  // places: it takes the general layout, always scientific there.
+  const bool finite = rounded.exponent != detail::DigitRecord::kInfinity &&
+                      rounded.exponent != detail::DigitRecord::kNotANumber;
+  if (finite && rounded.exponent <= kPriceDigits) return detail::WriteGrouped(out, rounded, format);
+  const detail::DigitRecord record = detail::ToRecord(rounded);
+  if (char* end = WriteNonFinite(out, record)) return end;
+  return detail::WriteGeneral(out, record, kPriceDigits, format);
+}
+
+char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
   const detail::DigitRecord record =
       detail::GenerateDigits(value, kLotDigits, detail::kNoDecimalLimit);
   if (char* end = WriteNonFinite(out, record)) return end;
   return detail::WriteGeneral(out, record, kLotDigits, format);
 }
 
+// Each public form passes its own parameter on by reference: a copy would
+// put another store and reload of the 10-byte value on the path.
 std::string FormatPrice(Extended value, const NumberFormat& format) {
   char text[kFormattedCapacity];
-  return std::string(text, FormatPriceTo(text, value, format));
+  return ToString(text, FormatPriceTo(text, value, format));
 }
 
 std::string FormatLot(Extended value, const NumberFormat& format) {
   char text[kFormattedCapacity];
-  return std::string(text, FormatLotTo(text, value, format));
+  return ToString(text, FormatLotTo(text, value, format));
 }
 
-std::string FormatPrice(Extended value) { return FormatPrice(value, CurrentNumberFormat()); }
-std::string FormatLot(Extended value) { return FormatLot(value, CurrentNumberFormat()); }
+std::string FormatPrice(Extended value) {
+  char text[kFormattedCapacity];
+  return ToString(text, FormatPriceTo(text, value, CurrentNumberFormat()));
+}
+
+std::string FormatLot(Extended value) {
+  char text[kFormattedCapacity];
+  return ToString(text, FormatLotTo(text, value, CurrentNumberFormat()));
+}
 
 }  // namespace luntram

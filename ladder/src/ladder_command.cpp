@@ -27,10 +27,10 @@ Extended Against(Direction direction, Extended price, Extended distance) {
   return direction == Direction::Buy ? Sub(price, distance) : Add(price, distance);
 }
 
-using FormatTo = char* (*)(char*, Extended, const NumberFormat&) noexcept;
+using FormatTo = char* (*)(char*, const Extended&, const NumberFormat&) noexcept;
 
 // Cells are written from a stack buffer: the window copies what it keeps.
-void SetCell(LadderWindow& window, int panel, FormatTo format_to, Extended value) {
+void SetCell(LadderWindow& window, int panel, FormatTo format_to, const Extended& value) {
   char text[kFormattedCapacity];
   const char* end = format_to(text, value, CurrentNumberFormat());
   window.SetCaption(panel, std::string_view(text, std::size_t(end - text)));

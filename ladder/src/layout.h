@@ -1,5 +1,7 @@
 // The two text layouts of a digit record, written into a caller's buffer of
-// kFormattedCapacity bytes; each returns the end of its text.
+// kFormattedCapacity bytes; each returns the end of its text. Digit runs go
+// out in whole 8-byte words, so bytes past the end of the text, within the
+// buffer, may be overwritten.
 #pragma once
 
 #include "digits.h"
@@ -7,13 +9,18 @@
 
 namespace luntram::detail {
 
-// Fixed decimal places, thousand groups: "1 234,50000". The record's exponent
-// and decimal_places are at most 18.
-char* WriteGrouped(char* out, const DigitRecord& record, int decimal_places,
-                   const NumberFormat& format) noexcept;
+// The grouped layout's decimal places (the price form's) and the largest
+// exponent it takes (the price form's is 6).
+inline constexpr int kGroupedPlaces = 5;
+inline constexpr int kMaxGroupedExponent = 8;
+
+// kGroupedPlaces decimal places, thousand groups: "1 234,50000". Written
+// from the rounded integer itself: the value times 10^5 is `kept` followed
+// by zeros. The exponent is at most kMaxGroupedExponent.
+char* WriteGrouped(char* out, const RoundedDigits& rounded, const NumberFormat& format) noexcept;
 
 // No trailing zeros; scientific ("1,5E-7") when the exponent lies above
-// significant_limit or below -3. significant_limit is at most 18.
+// significant_limit or below -3. significant_limit is below 18.
 char* WriteGeneral(char* out, const DigitRecord& record, int significant_limit,
                    const NumberFormat& format) noexcept;
 

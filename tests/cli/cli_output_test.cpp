@@ -129,10 +129,11 @@ const Scenario kScenarios[] = {
      "caption Panel30 1E4931\ncaption Panel23 10\n",
      "Floating point overflow.\n",
      kExitCommandFailed},
+    // The default entry follows the separator; the lot text is the user's.
     {"CommaLotUnderFullStop",
      {"--lot", "0,01", "--pips", "50", "--direction", "Buy", "--decimal-separator", "."},
-     "1\t1,30000\t0,01\t\n" + EmptyTsvRows(2),
-     "read ComboBox2\nread Edit1\ncaption Panel13 1,30000\nread ComboBox1\ncaption Panel14 0,01\n"
+     "1\t1.30000\t0,01\t\n" + EmptyTsvRows(2),
+     "read ComboBox2\nread Edit1\ncaption Panel13 1.30000\nread ComboBox1\ncaption Panel14 0,01\n"
      "read ComboBox1\n",
      "'0,01' is not a valid floating point value.\n",
      kExitCommandFailed},
@@ -157,6 +158,13 @@ TEST_P(ScenarioTest, TraceListsEveryWindowAccessInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, ScenarioTest, testing::ValuesIn(kScenarios), CaseName());
+
+bool LocaleInstalled(const char* name) {
+  const locale_t locale = newlocale(LC_ALL_MASK, name, locale_t{});
+  if (locale == locale_t{}) return false;
+  freelocale(locale);
+  return true;
+}
 
 struct TableCase {
   const char* name;
@@ -199,6 +207,69 @@ TEST_P(TableTest, DefaultOutputIsTheAlignedTable) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, TableTest, testing::ValuesIn(kTableCases), CaseName());
 
+// A line feed in a cell would start a new row and an escape sequence would
+// act on the terminal: the table escapes as --tsv does, other controls as \xHH.
+TEST(CliTable, EscapesControlCharacters) {
+  const ProgramResult result =
+      RunLadderProgram({Concat({"--entry", "a\nb\tc\x1b[31m\x7f\\"}, ShippedInputs("Buy"))});
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  const std::string cell = "a\\nb\\tc\\x1B[31m\\x7F\\\\";  // 21 characters
+  EXPECT_EQ(result.out,
+            "№ Лота  Цена открытия          Колличество лотов  Цена Проита\n"
+            "1       " +
+                cell + "  0,01\n2\n3\n4\n5\n6\n7\n8\n");
+}
+
+// Columns pad to 40 characters at most: a longer cell is printed whole and
+// only its own line is pushed to the right, so a huge entry costs its own
+// length and no padding on the other lines. (This one does not parse.)
+TEST(CliTable, CapsTheColumnWidth) {
+  const std::string entry(100000, '7');
+  const ProgramResult result = RunLadderProgram({Concat({"--entry", entry}, ShippedInputs("Buy"))});
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  const std::string header =
+      "№ Лота  Цена открытия" + std::string(29, ' ') + "Колличество лотов  Цена Проита\n";
+  const std::string expected = header + "1       " + entry + "  0,01\n2\n3\n4\n5\n6\n7\n8\n";
+  // Compared as a whole without printing 100 kB on a failure.
+  EXPECT_EQ(result.out.size(), expected.size());
+  EXPECT_TRUE(result.out == expected) << result.out.substr(0, 200);
+}
+
+struct DefaultEntryCase {
+  const char* name;
+  const char* locale;  // LC_ALL of the child
+  std::vector<std::string> args;
+  std::string first_row;
+};
+
+// The shipped entry "1,30000" is shown with the decimal separator in force,
+// so the defaults compute a full ladder in every locale.
+const DefaultEntryCase kDefaultEntryCases[] = {
+    {"CLocale", "C", {}, "1\t1.30000\t1\t1.30050"},
+    {"UsEnglish", "en_US.UTF-8", {}, "1\t1.30000\t1\t1.30050"},
+    {"German", "de_DE.UTF-8", {}, "1\t1,30000\t1\t1,30050"},
+    {"Russian", "ru_RU.UTF-8", {}, "1\t1,30000\t1\t1,30050"},
+    {"Override",
+     "de_DE.UTF-8",
+     {"--decimal-separator", "\u066b", "--thousand-separator", ""},
+     "1\t1\u066b30000\t1\t1\u066b30050"},
+    // No separator can carry the fraction: the text stays and fails to parse.
+    {"EmptyDecimalSeparatorKeepsTheComma", "C", {"--decimal-separator", ""}, "1\t1,30000\t1\t"},
+};
+
+class DefaultEntryTest : public testing::TestWithParam<DefaultEntryCase> {};
+
+TEST_P(DefaultEntryTest, UsesTheDecimalSeparatorInForce) {
+  const DefaultEntryCase& c = GetParam();
+  ASSERT_TRUE(LocaleInstalled(c.locale)) << c.locale << " is not generated (scripts/test does)";
+  const ProgramResult result = RunLadderProgram(
+      {Concat(c.args, {"--lot", "1", "--pips", "50", "--direction", "Buy", "--tsv"}),
+       {std::string("LC_ALL=") + c.locale}});
+  EXPECT_EQ(result.out.substr(0, result.out.find('\n')), c.first_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, DefaultEntryTest, testing::ValuesIn(kDefaultEntryCases), CaseName());
+
 TEST(CliJson, CompletedLadder) {
   const ProgramResult result = RunLadderProgram({Concat(ShippedInputs("Buy"), {"--json"})});
   EXPECT_EQ(result.exit_code, kExitDone);
@@ -234,13 +305,6 @@ TEST(CliTsv, EscapesTabsNewlinesAndBackslashesSoEachRowStaysOneLine) {
   const ProgramResult result =
       RunLadderProgram({Concat({"--tsv", "--entry", "a\tb\nc\rd\\e"}, ShippedInputs("Buy"))});
   EXPECT_EQ(result.out, "1\ta\\tb\\nc\\rd\\\\e\t0,01\t\n" + EmptyTsvRows(2));
-}
-
-bool LocaleInstalled(const char* name) {
-  const locale_t locale = newlocale(LC_ALL_MASK, name, locale_t{});
-  if (locale == locale_t{}) return false;
-  freelocale(locale);
-  return true;
 }
 
 struct SeparatorCase {

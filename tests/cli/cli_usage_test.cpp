@@ -45,6 +45,56 @@ const BadUsage kBadUsages[] = {
      {"--thousand-separator=\xd0"},
      "option --thousand-separator takes one UTF-8 character or an empty text, not '\xd0'"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
+    // Separators that would make a number read as another one, or break a
+    // line or a field of the output.
+    {"DigitSeparator",
+     {"--decimal-separator", "7"},
+     "option --decimal-separator cannot be a digit: numbers would read ambiguously"},
+    {"PlusSeparator",
+     {"--thousand-separator=+"},
+     "option --thousand-separator cannot be a sign: numbers would read ambiguously"},
+    {"MinusSeparator",
+     {"--decimal-separator", "-"},
+     "option --decimal-separator cannot be a sign: numbers would read ambiguously"},
+    {"ExponentLetterSeparator",
+     {"--decimal-separator", "e"},
+     "option --decimal-separator cannot be the exponent letter: numbers would read ambiguously"},
+    {"CapitalExponentLetterSeparator",
+     {"--thousand-separator", "E"},
+     "option --thousand-separator cannot be the exponent letter: numbers would read "
+     "ambiguously"},
+    {"LineFeedSeparator",
+     {"--decimal-separator", "\n"},
+     "option --decimal-separator cannot be a control character: numbers would read "
+     "ambiguously"},
+    {"TabSeparator",
+     {"--thousand-separator", "\t"},
+     "option --thousand-separator cannot be a control character: numbers would read "
+     "ambiguously"},
+    {"DeleteSeparator",
+     {"--thousand-separator", "\x7f"},
+     "option --thousand-separator cannot be a control character: numbers would read "
+     "ambiguously"},
+    {"C1ControlSeparator",
+     {"--decimal-separator", "\u0085"},
+     "option --decimal-separator cannot be a control character: numbers would read "
+     "ambiguously"},
+    {"SameSeparatorTwice",
+     {"--decimal-separator", "'", "--thousand-separator", "'"},
+     "the decimal and the thousand separator are both ''': numbers would read ambiguously (set "
+     "both with --decimal-separator and --thousand-separator)"},
+    // The C locale's decimal separator is the full stop.
+    {"ThousandSeparatorEqualToTheLocaleDecimal",
+     {"--thousand-separator", "."},
+     "the decimal and the thousand separator are both '.': numbers would read ambiguously (set "
+     "both with --decimal-separator and --thousand-separator)"},
+    {"BatchWithAnInput",
+     {"--batch", "--lot", "1"},
+     "--batch reads its inputs from standard input; --lot cannot be combined with it"},
+    {"InputBeforeBatch",
+     {"--entry=1", "--batch"},
+     "--batch reads its inputs from standard input; --entry cannot be combined with it"},
+    {"BatchWithAnOutputForm", {"--batch", "--tsv"}, "--batch and --tsv cannot be combined"},
 };
 
 class BadUsageTest : public testing::TestWithParam<BadUsage> {};
@@ -67,9 +117,10 @@ TEST(CliInformation, HelpDescribesEveryOptionOnStdout) {
     EXPECT_EQ(result.exit_code, kExitDone);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.out.substr(0, kUsageStart.size()), kUsageStart);
-    for (const char* option : {"--entry TEXT", "--lot TEXT", "--direction TEXT", "--pips TEXT",
-                               "--decimal-separator C", "--thousand-separator C", "  --tsv",
-                               "  --json", "  --trace", "  --help", "  --version", "U+FFFD"})
+    for (const char* option :
+         {"--entry TEXT", "--lot TEXT", "--direction TEXT", "--pips TEXT", "--decimal-separator C",
+          "--thousand-separator C", "  --tsv", "  --json", "  --trace", "  --batch", "  --help",
+          "  --version", "U+FFFD", "at most 40"})
       EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -94,6 +96,33 @@ void Drain(std::array<int, 2> fds, std::array<std::string*, 2> sinks) {
   }
 }
 
+// A file in the temporary folder holding `text`, removed with the object.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& text) {
+    const char* folder = std::getenv("TMPDIR");
+    path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+            "/luntram-cli-input-XXXXXX";
+    Fd fd;
+    fd.Reset(::mkstemp(path_.data()));
+    if (fd.Get() < 0) Fail("mkstemp", errno);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const ssize_t written = ::write(fd.Get(), rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) Fail("write input", errno);
+      rest.remove_prefix(std::size_t(written));
+    }
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { ::unlink(path_.c_str()); }
+  const char* Path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 ProgramResult RunLadderProgram(const ProgramRun& run) {
@@ -101,7 +130,10 @@ ProgramResult RunLadderProgram(const ProgramRun& run) {
   Pipe err;
 
   FileActions actions;
-  Check(posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0),
+  std::optional<InputFile> input;
+  if (run.input) input.emplace(*run.input);
+  Check(posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO,
+                                         input ? input->Path() : "/dev/null", O_RDONLY, 0),
         "stdin");
   switch (run.stdout_target) {
     case Stdout::Captured:

@@ -2,6 +2,7 @@
 // every argument reaches it byte for byte.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ProgramRun {
   // The child's whole environment; the C locale unless a test says otherwise.
   std::vector<std::string> env{"LC_ALL=C"};
   Stdout stdout_target = Stdout::Captured;
+  // Standard input: these bytes (through a temporary file), or /dev/null.
+  std::optional<std::string> input = std::nullopt;
 };
 
 struct ProgramResult {

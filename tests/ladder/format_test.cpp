@@ -56,6 +56,16 @@ TEST(FormatPrice, RoundsToFiveDecimalsAndSixDigits) {
       Near("-0.0000004", "0,00000"),
       Near("0", "0,00000"),
       Near("-0", "0,00000"),
+      // A carry through every kept digit into a new one, and whole runs of
+      // trailing zeros.
+      Near("99999.995", "100\u00A0000,00000"),
+      Near("0.99999951", "1,00000"),
+      Near("100000", "100\u00A0000,00000"),
+      Near("0.00001", "0,00001"),
+      Near("0.0000049999999", "0,00000"),
+      // From 10^18 on the scaled value reaches 10^18 and the estimate moves.
+      Near("999999999999999999", "1E18"),
+      Near("1e18", "1E18"),
       {"denormal", Limits::denorm_min(), "0,00000"},
       {"-smallest normal", -Limits::min(), "0,00000"},
       {"largest", Limits::max(), "1,18973E4932"},
@@ -95,6 +105,16 @@ TEST(FormatLot, ShowsUpToFifteenDigitsWithoutTrailingZeros) {
       Near("999999999999999.5", "1E15"),
       Near("1e20", "1E20"),
       Near("1234567890123456", "1,23456789012346E15"),
+      // Carries into a new digit; trailing zeros on both sides of the
+      // eighth digit; fifteen digits without one.
+      Near("9.9999999999999995", "10"),
+      Near("0.99999999999999951", "1"),
+      Near("1234567890", "1234567890"),
+      Near("120000000000000", "120000000000000"),
+      Near("123456789012345", "123456789012345"),
+      Near("0.000123456789012345", "0,000123456789012345"),
+      Near("99999999999999999999", "1E20"),
+      {"smallest normal", Limits::min(), "3,36210314311209E-4932"},
       Near("0", "0"),
       Near("-0", "0"),
       {"denormal", Limits::denorm_min(), "0"},
@@ -173,6 +193,11 @@ TEST(GenerateDigits, RoundsTwiceAndMarksNonFiniteValues) {
       {"12.96374999... price", kTwoStage, 6, 5, 2, false, "129638"},
       {"12.96374999... all", kTwoStage, 17, kAll, 2, false, "1296375"},
       {"1.296375 price", Nearest("1.296375"), 6, 5, 1, false, "129638"},
+      // Its 19-digit integer 1106197094021714345 is a tie of the division by
+      // ten; the even quotient ...434 stays, so the 17th digit is not rounded
+      // up (ties away from zero would give ...435 and "...144").
+      {"division tie to even", ValueOf({0x4002, 0xB0FDD53D988F5E88}), 17, kAll, 2, false,
+       "11061970940217143"},
       {"999999.5 carry", Nearest("999999.5"), 6, 5, 7, false, "1"},
       {"-0.000004 no digit left", Nearest("-0.000004"), 6, 5, -5, false, ""},
       {"-0.000006 cut at zero rounds up", Nearest("-0.000006"), 6, 5, -4, true, "1"},

@@ -24,8 +24,10 @@ std::string FormatLot(Extended value, const NumberFormat& format);
 inline constexpr std::size_t kFormattedCapacity = 64;
 
 // The same texts written into `out`, which holds kFormattedCapacity bytes;
-// they return the end of the text. For callers that only pass it on.
-char* FormatPriceTo(char* out, Extended value, const NumberFormat& format) noexcept;
-char* FormatLotTo(char* out, Extended value, const NumberFormat& format) noexcept;
+// they return the end of the text. For callers that only pass it on. The
+// value is read where it is stored: a copy of a just-computed 10-byte value
+// through the stack waits for the stores to reach the cache.
+char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept;
+char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept;
 
 }  // namespace luntram

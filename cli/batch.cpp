@@ -1,0 +1,223 @@
+#include "batch.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstring>
+#include <string>
+
+#include "luntram/errors.h"
+#include "luntram/ladder_command.h"
+#include "luntram/separators.h"
+#include "output.h"
+
+namespace luntram::cli {
+namespace {
+
+constexpr std::size_t kFields = 4;
+// Output is handed on once a block reaches this size.
+constexpr std::size_t kOutputBlock = 256 * 1024;
+
+constexpr std::string_view kOutputHeaderText =
+    "entry1\tlot1\tprofit1\tentry2\tlot2\tprofit2\tentry3\tlot3\tprofit3\t"
+    "entry4\tlot4\tprofit4\tentry5\tlot5\tprofit5\tentry6\tlot6\tprofit6\t"
+    "entry7\tlot7\tprofit7\tentry8\tlot8\tprofit8\terror";
+
+// Cells the command computes (all but row 1's entry and lot), and the
+// longest text of the two forms.
+constexpr std::size_t kComputedCells = 3 * kLevels - 2;
+constexpr std::size_t kLongestCell = 32;
+static_assert(kLongestCell >= 26, "a sign, 15 digits, a 4-byte separator and \"E-4951\"");
+
+// Copies up to 32 bytes without a library call: two overlapping blocks of
+// the largest size that fits, read and written only within `size` bytes.
+void CopyShort(char* to, const char* from, std::size_t size) noexcept {
+  if (size >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + size - 16, from + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+// Splits at tabs; false unless there are exactly kFields fields.
+bool SplitFields(std::string_view line, std::array<std::string_view, kFields>& fields,
+                 std::size_t& count) {
+  count = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t');
+    if (count < kFields) fields[count] = line.substr(0, tab);
+    ++count;
+    if (tab == std::string_view::npos) break;
+    line.remove_prefix(tab + 1);
+  }
+  return count == kFields;
+}
+
+bool NeedsNoEscape(std::string_view text) {
+  return text.find_first_of("\t\n\r\\") == std::string_view::npos;
+}
+
+}  // namespace
+
+const std::string_view kBatchOutputHeader = kOutputHeaderText;
+
+// Serves the fields of the current line and keeps the captions; the strings
+// keep their capacity from set to set.
+class BatchRunner::Window final : public LadderWindow {
+ public:
+  void Start(const std::array<std::string_view, kFields>& fields) {
+    fields_ = fields;
+    for (std::string& caption : captions_) caption.clear();
+  }
+  void Clear() {
+    for (std::string& caption : captions_) caption.clear();
+  }
+
+  std::string_view ReadText(Input input) override {
+    switch (input) {
+      case Input::Edit1:
+        return fields_[0];
+      case Input::ComboBox1:
+        return fields_[1];
+      case Input::ComboBox2:
+        return fields_[2];
+      case Input::ComboBox3:
+        return fields_[3];
+    }
+    return {};
+  }
+  void SetCaption(int panel, std::string_view text) override {
+    captions_[std::size_t(panel)].assign(text);
+  }
+  void ShowPanel(int /*panel*/) override {}
+
+  const std::string& Caption(int panel) const { return captions_[std::size_t(panel)]; }
+
+ private:
+  std::array<std::string_view, kFields> fields_;
+  std::array<std::string, kLastPanel + 1> captions_;
+};
+
+BatchRunner::BatchRunner(Sink sink)
+    : sink_(std::move(sink)),
+      computed_cells_plain_(NeedsNoEscape(DecimalMark().View()) &&
+                            NeedsNoEscape(ThousandMark().View())),
+      window_(std::make_unique<Window>()) {
+  out_.reserve(kOutputBlock + 4096);
+}
+
+BatchRunner::~BatchRunner() = default;
+
+bool BatchRunner::Feed(std::string_view chunk) {
+  while (!sink_failed_ && !chunk.empty()) {
+    const std::size_t end = chunk.find('\n');
+    if (end == std::string_view::npos) {
+      pending_.append(chunk);
+      break;
+    }
+    if (pending_.empty()) {
+      RunLine(chunk.substr(0, end));
+    } else {
+      pending_.append(chunk.substr(0, end));
+      RunLine(pending_);
+      pending_.clear();
+    }
+    chunk.remove_prefix(end + 1);
+    if (out_.size() >= kOutputBlock) Flush();
+  }
+  return !sink_failed_;
+}
+
+bool BatchRunner::Finish() {
+  if (!sink_failed_ && !pending_.empty()) {
+    RunLine(pending_);
+    pending_.clear();
+  }
+  return Flush();
+}
+
+bool BatchRunner::Flush() {
+  if (!sink_failed_ && !out_.empty() && !sink_(out_)) sink_failed_ = true;
+  out_.clear();
+  return !sink_failed_;
+}
+
+void BatchRunner::RunLine(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const bool first = first_line_;
+  first_line_ = false;
+  if (first && line == kBatchHeader) {
+    out_.append(kBatchOutputHeader);
+    out_ += '\n';
+    return;
+  }
+  ++sets_;
+  std::array<std::string_view, kFields> fields;
+  std::size_t count = 0;
+  std::string error;
+  if (SplitFields(line, fields, count)) {
+    window_->Start(fields);
+    try {
+      RunLadderCommand(*window_);
+    } catch (const Exception& failure) {
+      error = ErrorBoxText(failure.Message());
+    }
+  } else {
+    window_->Clear();
+    error = "expected 4 tab-separated fields (entry, lot, direction, pips), found " +
+            std::to_string(count);
+  }
+  // Row 1 echoes the input texts; the rest are computed.
+  AppendTsvEscaped(out_, window_->Caption(EntryCell(1)));
+  out_ += '\t';
+  AppendTsvEscaped(out_, window_->Caption(LotCell(1)));
+  out_ += '\t';
+  if (computed_cells_plain_) {
+    // Gathered on the stack without a library call per cell, then
+    // appended at once.
+    std::array<char, kComputedCells*(kLongestCell + 1)> cells;
+    char* at = cells.data();
+    const auto put = [&](int panel) {
+      const std::string& text = window_->Caption(panel);
+      assert(text.size() <= kLongestCell);
+      const std::size_t size = std::min(text.size(), kLongestCell);
+      CopyShort(at, text.data(), size);
+      at += size;
+      *at++ = '\t';
+    };
+    put(ProfitCell(1));
+    for (int row = 2; row <= kLevels; ++row) {
+      put(EntryCell(row));
+      put(LotCell(row));
+      put(ProfitCell(row));
+    }
+    out_.append(cells.data(), std::size_t(at - cells.data()));
+  } else {
+    const auto append = [&](int panel) {
+      AppendTsvEscaped(out_, window_->Caption(panel));
+      out_ += '\t';
+    };
+    append(ProfitCell(1));
+    for (int row = 2; row <= kLevels; ++row) {
+      append(EntryCell(row));
+      append(LotCell(row));
+      append(ProfitCell(row));
+    }
+  }
+  if (!error.empty()) {
+    ++failed_;
+    AppendTsvEscaped(out_, error);
+  }
+  out_ += '\n';
+}
+
+}  // namespace luntram::cli

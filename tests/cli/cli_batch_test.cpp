@@ -1,0 +1,171 @@
+// luntram-ladder --batch run as a process: one output line of 25 columns per
+// input line, failed sets in place, the exit code, long and odd inputs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "program_runner.h"
+#include "worked_ladders.h"
+
+namespace luntram::cli_test {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitCommandFailed = 1;
+constexpr int kExitOutputFailed = 3;
+
+const std::string kInputHeader = "entry\tlot\tdirection\tpips\n";
+const std::string kOutputHeader =
+    "entry1\tlot1\tprofit1\tentry2\tlot2\tprofit2\tentry3\tlot3\tprofit3\t"
+    "entry4\tlot4\tprofit4\tentry5\tlot5\tprofit5\tentry6\tlot6\tprofit6\t"
+    "entry7\tlot7\tprofit7\tentry8\tlot8\tprofit8\terror\n";
+
+ProgramResult RunBatch(const std::string& input, std::vector<std::string> args = {}) {
+  args.insert(args.begin(), "--batch");
+  args.insert(args.end(), {"--decimal-separator", ","});
+  return RunLadderProgram({args, {"LC_ALL=C"}, Stdout::Captured, input});
+}
+
+// 24 cells of a completed ladder and an empty error column.
+std::string LadderLine(const test::LadderTable& table) {
+  std::string line;
+  for (const test::LadderRow& row : table)
+    line += std::string(row.entry) + "\t" + std::string(row.lot) + "\t" + std::string(row.profit) +
+            "\t";
+  return line + "\n";
+}
+
+// Row 1's cells, then empty cells up to the error column.
+std::string FailedLine(const std::vector<std::string>& written, const std::string& error) {
+  std::string line;
+  for (std::size_t cell = 0; cell < 24; ++cell)
+    line += (cell < written.size() ? written[cell] : "") + "\t";
+  return line + error + "\n";
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+TEST(CliBatch, WorkedLaddersWithAHeader) {
+  const ProgramResult result =
+      RunBatch(kInputHeader + "1,30000\t0,01\tBuy\t50\n1,30000\t0,01\tSell\t50\n");
+  EXPECT_EQ(result.exit_code, kExitDone) << result.err;
+  EXPECT_EQ(result.out,
+            kOutputHeader + LadderLine(test::kBuyLadder) + LadderLine(test::kSellLadder));
+  EXPECT_EQ(result.err, "");
+}
+
+// Each failure stays on its own line with 25 columns, the batch goes on, and
+// the exit code tells that a set failed. A set starts from an empty table.
+TEST(CliBatch, FailedSetsKeepTheirPlaceAndColumns) {
+  const std::string input =
+      "1,30000\t0,01\tBuy\t50\n"
+      "abc\t0,01\tBuy\t50\n"
+      "1,30000\t\tBuy\t50\n"
+      "1e4931\t5\tBuy\t50\n"
+      "\n"
+      "1\t2\t3\t4\t5\n"
+      "a\\b\t0,01\tBuy\t50\n"
+      "1,30000\t0,01\tSell\t50\n";
+  const ProgramResult result = RunBatch(input);
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  const std::string fields = "expected 4 tab-separated fields (entry, lot, direction, pips), ";
+  EXPECT_EQ(
+      result.out,
+      LadderLine(test::kBuyLadder) +
+          FailedLine({"abc", "0,01"}, "'abc' is not a valid floating point value.") +
+          FailedLine({"1,30000", ""}, "'' is not a valid floating point value.") +
+          FailedLine({"1e4931", "5", "1E4931", "", "10", "1E4931"}, "Floating point overflow.") +
+          FailedLine({}, fields + "found 1") + FailedLine({}, fields + "found 5") +
+          FailedLine({"a\\\\b", "0,01"}, "'a\\\\b' is not a valid floating point value.") +
+          LadderLine(test::kSellLadder));
+  for (const std::string_view line : Lines(result.out))
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 24) << line;
+}
+
+// Windows line ends, a last line without a line feed, and a direction the
+// command does not know (it computes nothing and completes).
+TEST(CliBatch, LineEndsAndUnknownDirection) {
+  const ProgramResult result =
+      RunBatch("1,30000\t0,01\tBuy\t50\r\n1,30000\t0,01\tbuy\t50\r\n1,30000\t0,01\tSell\t50");
+  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_EQ(result.out,
+            LadderLine(test::kBuyLadder) + FailedLine({}, "") + LadderLine(test::kSellLadder));
+}
+
+TEST(CliBatch, EmptyInputGivesNoOutput) {
+  const ProgramResult result = RunBatch("");
+  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_EQ(result.out, "");
+}
+
+// The header is recognised on the first line only; without it no header
+// comes out.
+TEST(CliBatch, HeaderOnlyOnTheFirstLine) {
+  const ProgramResult result = RunBatch("1,30000\t0,01\tBuy\t50\n" + kInputHeader);
+  EXPECT_EQ(result.out, LadderLine(test::kBuyLadder) + FailedLine({}, ""));
+}
+
+// More than a read's worth of input: lines that straddle the reads, and one
+// output line for each input line, in order.
+TEST(CliBatch, LongInputKeepsEveryLineInOrder) {
+  constexpr int kLines = 60000;
+  std::string input;
+  for (int i = 0; i < kLines; ++i)
+    input += (i % 1000 == 999 ? "x" : std::to_string(i % 7 + 1)) + ",5\t0,01\t" +
+             (i % 2 == 0 ? "Buy" : "Sell") + "\t50\n";
+  const ProgramResult result = RunBatch(input);
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  const std::vector<std::string_view> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), std::size_t(kLines));
+  for (int i = 0; i < kLines; i += 997) {
+    const std::string entry = i % 1000 == 999 ? "x,5" : std::to_string(i % 7 + 1) + ",5";
+    EXPECT_EQ(lines[std::size_t(i)].substr(0, entry.size() + 1), entry + "\t") << i;
+  }
+  EXPECT_EQ(lines[999].substr(lines[999].rfind('\t') + 1),
+            "'x,5' is not a valid floating point value.");
+  EXPECT_EQ(result.err, "") << "no progress line when standard error is no terminal";
+}
+
+TEST(CliBatch, ReadsWithTheLocaleSeparators) {
+  const ProgramResult result = RunLadderProgram(
+      {{"--batch"}, {"LC_ALL=C"}, Stdout::Captured, "1.3\t0.01\tBuy\t50\n1,3\t0.01\tBuy\t50\n"});
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  const std::vector<std::string_view> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 21), "1.3\t0.01\t1.30050\t1.29");
+  EXPECT_EQ(lines[1].substr(lines[1].rfind('\t') + 1),
+            "'1,3' is not a valid floating point value.");
+}
+
+// A backslash as decimal separator is escaped in computed cells too.
+TEST(CliBatch, EscapesASeparatorThatNeedsIt) {
+  const ProgramResult result = RunLadderProgram({{"--batch", "--decimal-separator", "\\"},
+                                                 {"LC_ALL=C"},
+                                                 Stdout::Captured,
+                                                 "1\\3\t1\tBuy\t50\n"});
+  EXPECT_EQ(result.exit_code, kExitDone) << result.out;
+  const std::string start = "1\\\\3\t1\t1\\\\30050\t1\\\\29850\t2\t";
+  EXPECT_EQ(result.out.substr(0, start.size()), start);
+}
+
+TEST(CliBatch, OutputThatCannotBeWrittenExitsThree) {
+  const ProgramResult result =
+      RunLadderProgram({{"--batch"}, {"LC_ALL=C"}, Stdout::DevFull, "1.3\t0.01\tBuy\t50\n"});
+  EXPECT_EQ(result.exit_code, kExitOutputFailed);
+  EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace luntram::cli_test
