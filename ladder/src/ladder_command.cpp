@@ -36,14 +36,15 @@ struct Checking {
 };
 
 // The value of a stored expression, as if each of its operations had been
-// checked, for the price of one finiteness test. Its operands are stored
-// values, which are finite. With the faults ignored, an invalid operation
-// gives a NaN and a division by zero or an overflow an infinity; a NaN stays
-// a NaN through + - * /, and an infinity stays an infinity or becomes a NaN,
-// except as a divisor. No expression of the ladder divides by a computed
-// intermediate (only by the constant 100000 and by a stored lot), so a finite
-// result proves that no operation of it faulted. Otherwise the replay with
-// the checked operations raises at the first operation that faults, before
+// checked, for the price of one finiteness test. Its operands are parsed
+// values (the parse rejects what overflows), constants and stored values, so
+// all finite. With the faults ignored, an invalid operation gives a NaN and a
+// division by zero or an overflow an infinity; a NaN stays a NaN through
+// + - * /, and an infinity stays an infinity or becomes a NaN, except as a
+// divisor. No expression of the ladder divides by a computed intermediate
+// (only by the constant 100000 and by a stored lot), so a finite result
+// proves that no operation of it faulted. Otherwise the replay with the
+// checked operations raises at the first operation that faults, before
 // anything of the value is stored. On the x87 the operators leave their flags
 // behind; the replay does not read them, as a checked operation reads only
 // the status of its own instruction, repeated after a flag clear.
