@@ -19,12 +19,51 @@ LadderState g_state;
 
 enum class Direction { Buy, Sell };
 
-// Buy profits above its entries and averages down; Sell mirrors every sign.
-Extended Toward(Direction direction, Extended price, Extended distance) {
-  return direction == Direction::Buy ? Add(price, distance) : Sub(price, distance);
+// The two forms of the arithmetic that an expression is written against once:
+// the operators, rounded once with the faults ignored, and the checked
+// operations, which raise the fault of the operation that causes it.
+struct Unchecked {
+  static Extended Add(Extended a, Extended b) noexcept { return a + b; }
+  static Extended Sub(Extended a, Extended b) noexcept { return a - b; }
+  static Extended Mul(Extended a, Extended b) noexcept { return a * b; }
+  static Extended Div(Extended a, Extended b) noexcept { return a / b; }
+};
+struct Checking {
+  static Extended Add(Extended a, Extended b) { return luntram::Add(a, b); }
+  static Extended Sub(Extended a, Extended b) { return luntram::Sub(a, b); }
+  static Extended Mul(Extended a, Extended b) { return luntram::Mul(a, b); }
+  static Extended Div(Extended a, Extended b) { return luntram::Div(a, b); }
+};
+
+// The value of a stored expression, as if each of its operations had been
+// checked, for the price of one finiteness test. Its operands are parsed
+// values (the parse rejects what overflows), constants and stored values, so
+// all finite. With the faults ignored, an invalid operation gives a NaN and a
+// division by zero or an overflow an infinity; a NaN stays a NaN through
+// + - * /, and an infinity stays an infinity or becomes a NaN, except as a
+// divisor. No expression of the ladder divides by a computed intermediate
+// (only by the constant 100000 and by a stored lot), so a finite result
+// proves that no operation of it faulted. Otherwise the replay with the
+// checked operations raises at the first operation that faults, before
+// anything of the value is stored. On the x87 the operators leave their flags
+// behind; the replay does not read them, as a checked operation reads only
+// the status of its own instruction, repeated after a flag clear.
+template <class Expression>
+Extended Compute(const Expression& expression) {
+  const Extended value = expression(Unchecked{});
+  if (detail::IsFinite(value)) [[likely]]
+    return value;
+  return expression(Checking{});
 }
-Extended Against(Direction direction, Extended price, Extended distance) {
-  return direction == Direction::Buy ? Sub(price, distance) : Add(price, distance);
+
+// Buy profits above its entries and averages down; Sell mirrors every sign.
+template <class Ops>
+Extended Toward(Ops ops, Direction direction, Extended price, Extended distance) {
+  return direction == Direction::Buy ? ops.Add(price, distance) : ops.Sub(price, distance);
+}
+template <class Ops>
+Extended Against(Ops ops, Direction direction, Extended price, Extended distance) {
+  return direction == Direction::Buy ? ops.Sub(price, distance) : ops.Add(price, distance);
 }
 
 using FormatTo = char* (*)(char*, const Extended&, const NumberFormat&) noexcept;
@@ -42,27 +81,38 @@ void RunLadder(LadderWindow& window, Direction direction) {
   window.SetCaption(LotCell(1), window.ReadText(Input::ComboBox1));
   s.LotSize[0] = ParseExtended(window.ReadText(Input::ComboBox1));
   s.EntryPrice[0] = ParseExtended(window.ReadText(Input::Edit1));
-  s.ProfitDistance = Div(ParseExtended(window.ReadText(Input::ComboBox3)), kPipsPerPriceUnit);
+  const Extended pips = ParseExtended(window.ReadText(Input::ComboBox3));
+  s.ProfitDistance = Compute([&](auto ops) { return ops.Div(pips, kPipsPerPriceUnit); });
 
-  s.ProfitPrice[0] = Toward(direction, s.EntryPrice[0], s.ProfitDistance);
+  s.ProfitPrice[0] =
+      Compute([&](auto ops) { return Toward(ops, direction, s.EntryPrice[0], s.ProfitDistance); });
   SetCell(window, ProfitCell(1), FormatPriceTo, s.ProfitPrice[0]);
 
   Extended lot_sum = s.LotSize[0];
   for (int row = 2; row <= kLevels; ++row) {
     const auto k = std::size_t(row - 1);
-    s.ProfitPrice[k] = Against(direction, s.EntryPrice[k - 1], LevelStep);
+    s.ProfitPrice[k] =
+        Compute([&](auto ops) { return Against(ops, direction, s.EntryPrice[k - 1], LevelStep); });
     SetCell(window, ProfitCell(row), FormatPriceTo, s.ProfitPrice[k]);
 
-    s.LotSize[k] = Mul(s.LotSize[k - 1], kLotFactor);
+    s.LotSize[k] = Compute([&](auto ops) { return ops.Mul(s.LotSize[k - 1], kLotFactor); });
     SetCell(window, LotCell(row), FormatLotTo, s.LotSize[k]);
 
     // The basket's lot-weighted mean entry lies ProfitDistance short of the
     // profit price: solve for the new entry, subtracting each earlier
-    // level's product on its own (a summed product rounds differently).
-    lot_sum = Add(lot_sum, s.LotSize[k]);
-    Extended rest = Mul(lot_sum, Against(direction, s.ProfitPrice[k], s.ProfitDistance));
-    for (std::size_t j = 0; j < k; ++j) rest = Sub(rest, Mul(s.EntryPrice[j], s.LotSize[j]));
-    s.EntryPrice[k] = Div(rest, s.LotSize[k]);
+    // level's product on its own (a summed product rounds differently). The
+    // running lot sum is an intermediate of the entry: a replay starts again
+    // from the previous sum, and a finite entry vouches for the new one.
+    Extended next_lot_sum = 0;
+    s.EntryPrice[k] = Compute([&](auto ops) {
+      next_lot_sum = ops.Add(lot_sum, s.LotSize[k]);
+      Extended rest =
+          ops.Mul(next_lot_sum, Against(ops, direction, s.ProfitPrice[k], s.ProfitDistance));
+      for (std::size_t j = 0; j < k; ++j)
+        rest = ops.Sub(rest, ops.Mul(s.EntryPrice[j], s.LotSize[j]));
+      return ops.Div(rest, s.LotSize[k]);
+    });
+    lot_sum = next_lot_sum;
     SetCell(window, EntryCell(row), FormatPriceTo, s.EntryPrice[k]);
   }
 }

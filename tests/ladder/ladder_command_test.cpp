@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "extended_bits.h"
+#include "failing_ladders.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 #include "separators_support.h"
@@ -417,6 +418,55 @@ TEST_F(LadderCommand, OverflowStopsBeforeStoringItsValue) {
   EXPECT_EQ(window.captions[16], kBuyLadder[1].entry);
   EXPECT_EQ(window.captions[22], kBuyLadder[7].entry);
   EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
+}
+
+// Each operation that can fault stops the command with its own class: the
+// cells before it hold their new texts, the value under computation and every
+// later one keep what the previous command stored, and nothing is revealed.
+TEST_F(LadderCommand, EachFaultingOperationStopsBeforeItsValueIsStored) {
+  for (const FailingLadder& row : kFailingLadders) {
+    SCOPED_TRACE(row.operation);
+    // A previous ladder whose every value differs from the failing one's.
+    RecordingWindow window;
+    window.inputs = {"2", "0,03", std::string(row.direction), "100"};
+    RunLadderCommand(window);
+    const LadderState before = CurrentLadderState();
+    const auto completed = window.captions;
+    window.visible.fill(false);
+    window.TakeCalls();
+
+    window.inputs = {std::string(row.entry), std::string(row.lot), std::string(row.direction),
+                     std::string(row.pips)};
+    EXPECT_EQ(RunCatching(window), std::string(row.class_name) + ": " + std::string(row.message));
+
+    Calls expected = {Read(Input::ComboBox2)};
+    if (row.direction == "Sell") expected.push_back(Read(Input::ComboBox2));
+    expected.insert(
+        expected.end(),
+        {Read(Input::Edit1), Caption(13, row.entry), Read(Input::ComboBox1), Caption(14, row.lot),
+         Read(Input::ComboBox1), Read(Input::Edit1), Read(Input::ComboBox3)});
+    int write = 3;
+    for (const std::string_view text : row.written)
+      expected.push_back(Caption(PanelOfWrite(write++), text));
+    EXPECT_EQ(window.TakeCalls(), expected);
+
+    const int failed_write = write;
+    for (; write <= kLevels * 3; ++write) {
+      const auto panel = std::size_t(PanelOfWrite(write));
+      EXPECT_EQ(window.captions[panel], completed[panel]) << "Panel" << panel;
+      EXPECT_EQ(BitsOfValue(ValueOfWrite(CurrentLadderState(), write)),
+                BitsOfValue(ValueOfWrite(before, write)))
+          << "write " << write;
+    }
+    // The values written before the failure are this command's.
+    for (int earlier = 3; earlier < failed_write; ++earlier)
+      EXPECT_NE(BitsOfValue(ValueOfWrite(CurrentLadderState(), earlier)),
+                BitsOfValue(ValueOfWrite(before, earlier)))
+          << "write " << earlier;
+    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
+      EXPECT_FALSE(window.visible[std::size_t(panel)]) << panel;
+    EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
+  }
 }
 
 struct FailureRow {

@@ -12,6 +12,7 @@
 
 #include "expect_failure.h"
 #include "extended_bits.h"
+#include "failing_ladders.h"
 #include "fault_rows.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
@@ -211,6 +212,34 @@ TEST_F(X87Environment, CommandUnderRoundingTowardZeroStillOverflows) {
   EXPECT_TRUE(FailsWith([&] { RunLadderCommand(window); }, "EOverflow", "Floating point overflow"));
   EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
   EXPECT_EQ(Flags(), 0);
+}
+
+// The command computes each value with the operators first and leaves their
+// flags behind; a flag of another fault, left before the command or by that
+// unchecked work, must not decide the class of the replayed failure.
+TEST_F(X87Environment, StaleFlagsDoNotChangeTheCommandsFailure) {
+  for (const FailingLadder& row : kFailingLadders) {
+    for (const std::uint16_t stale : {x87::kInvalid, x87::kZeroDivide, x87::kOverflow}) {
+      SCOPED_TRACE(std::string(row.operation) + " with stale flag " + std::to_string(stale));
+      FixedWindow window({std::string(row.entry), std::string(row.lot), std::string(row.direction),
+                          std::string(row.pips)});
+      LeaveFlags(stale);
+      EXPECT_TRUE(FailsWith([&] { RunLadderCommand(window); }, row.class_name, row.message));
+      EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
+      EXPECT_EQ(Flags(), 0);
+    }
+  }
+}
+
+// A command that completes faulted nowhere, not even in its unchecked work.
+TEST_F(X87Environment, CompletedCommandLeavesNoRaisingFlag) {
+  for (const char* direction : {"Buy", "Sell"}) {
+    SCOPED_TRACE(direction);
+    FixedWindow window({"1,30000", "0,01", direction, "50"});
+    InitFloatingPoint();
+    RunLadderCommand(window);
+    EXPECT_TRUE(detail::ProgramEnvironmentLoaded());
+  }
 }
 
 }  // namespace
