@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "Unit1.h"
+#include "form_test_support.h"
 #include "luntram/shipped_text.h"
 
 namespace {
@@ -36,23 +37,6 @@ const char* QtClassOf(form::Role role) {
       return "TPanel";
   }
   return "";
-}
-
-QString CaptionOf(const QWidget& control) {
-  if (auto* group = qobject_cast<const QGroupBox*>(&control)) return group->title();
-  if (auto* edit = qobject_cast<const QLineEdit*>(&control)) return edit->text();
-  if (auto* button = qobject_cast<const QPushButton*>(&control)) return button->text();
-  if (auto* list = qobject_cast<const QComboBox*>(&control)) return list->currentText();
-  if (auto* panel = qobject_cast<const TPanel*>(&control)) return panel->caption();
-  return {};
-}
-
-QStringList ItemsOf(const QWidget& control) {
-  QStringList items;
-  if (auto* list = qobject_cast<const QComboBox*>(&control)) {
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-  }
-  return items;
 }
 
 // A shipped number text as written in the description, or as the user's
@@ -96,9 +80,10 @@ class FormDescriptionTest : public QObject {
     QCOMPARE(control->parentWidget()->objectName(), FromUtf8(expected.parent));
     const form::Bounds& b = expected.bounds;
     QCOMPARE(control->geometry(), QRect(b.left, b.top, b.width, b.height));
-    QVERIFY2(SameShippedText(CaptionOf(*control), expected.caption, expected.shipped_numbers),
-             qPrintable(CaptionOf(*control)));
-    const QStringList items = ItemsOf(*control);
+    QVERIFY2(SameShippedText(luntram::test::CaptionOf(*control), expected.caption,
+                             expected.shipped_numbers),
+             qPrintable(luntram::test::CaptionOf(*control)));
+    const QStringList items = luntram::test::ItemsOf(*control);
     QCOMPARE(items.size(), qsizetype(expected.items.size()));
     for (qsizetype i = 0; i < items.size(); ++i) {
       QVERIFY2(SameShippedText(items[i], expected.items[std::size_t(i)], expected.shipped_numbers),

@@ -82,23 +82,6 @@ const std::array<Control, 45> kControls = {{
     {"Panel36", "TPanel", "Form1", {296, 288, 129, 17}, "", {}, -1, false},
 }};
 
-QString CaptionOf(const QWidget& control) {
-  if (auto* group = qobject_cast<const QGroupBox*>(&control)) return group->title();
-  if (auto* edit = qobject_cast<const QLineEdit*>(&control)) return edit->text();
-  if (auto* button = qobject_cast<const QPushButton*>(&control)) return button->text();
-  if (auto* list = qobject_cast<const QComboBox*>(&control)) return list->currentText();
-  if (auto* panel = qobject_cast<const TPanel*>(&control)) return panel->caption();
-  return {};
-}
-
-QStringList ItemsOf(const QWidget& control) {
-  QStringList items;
-  if (auto* list = qobject_cast<const QComboBox*>(&control)) {
-    for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
-  }
-  return items;
-}
-
 // The controls that Tab visits, in the order of the form's focus chain.
 QList<QWidget*> TabCycle(QWidget& form) {
   QList<QWidget*> cycle;
@@ -147,8 +130,8 @@ class FormLayoutTest : public QObject {
     QCOMPARE(control->metaObject()->className(), expected.cls);
     QCOMPARE(control->parentWidget()->objectName(), QString(expected.parent));
     QCOMPARE(control->geometry(), expected.bounds);
-    QCOMPARE(CaptionOf(*control), QString::fromUtf8(expected.caption));
-    QCOMPARE(ItemsOf(*control), expected.items);
+    QCOMPARE(luntram::test::CaptionOf(*control), QString::fromUtf8(expected.caption));
+    QCOMPARE(luntram::test::ItemsOf(*control), expected.items);
     QCOMPARE(TabCycle(*form_).indexOf(control), expected.tab);
     QCOMPARE(!control->isHidden(), expected.visible);
     if (auto* list = qobject_cast<QComboBox*>(control)) {
