@@ -132,9 +132,20 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
 }
 
 NumberFormat EffectiveNumberFormat(const RunRequest& request, NumberFormat locale) {
-  if (request.decimal_separator) locale.decimal = *request.decimal_separator;
-  if (request.thousand_separator) locale.thousand = *request.thousand_separator;
-  return locale;
+  NumberFormat format = locale;
+  if (request.decimal_separator) format.decimal = *request.decimal_separator;
+  if (request.thousand_separator) format.thousand = *request.thousand_separator;
+  // One separator set to the locale's other one trades places with it:
+  // "--decimal-separator ," under en_US means the other convention (1.234,5),
+  // not an ambiguous pair. Where the locale has no separator to trade, the
+  // pair stays as given and is refused.
+  if (request.decimal_separator && !request.thousand_separator &&
+      format.decimal == locale.thousand && !locale.decimal.Empty())
+    format.thousand = locale.decimal;
+  if (request.thousand_separator && !request.decimal_separator &&
+      format.thousand == locale.decimal && !locale.thousand.Empty())
+    format.decimal = locale.thousand;
+  return format;
 }
 
 std::optional<std::string> SeparatorPairProblem(const NumberFormat& format) {
@@ -172,7 +183,8 @@ std::string HelpText() {
          "  --thousand-separator C   one UTF-8 character, or an empty text for none\n"
          "A digit, \"+\", \"-\", \"e\", \"E\" or a control character is refused as a\n"
          "separator, and so is a pair of the same character, since numbers would then\n"
-         "read ambiguously.\n"
+         "read ambiguously. One separator given as the locale's other one trades\n"
+         "places with it (--decimal-separator , under en_US writes 1.234,5).\n"
          "\n"
          "Output, one form at most; cells the command did not write are empty:\n"
          "  (default)                the table under the window's column headers;\n"
