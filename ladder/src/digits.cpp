@@ -173,8 +173,8 @@ RoundedDigits RoundDigits(const Extended& value, int significant_limit,
   // The one extended step: the scaled value stays below 2.4e18, so every
   // integer here is exact in extended and fits a signed 64-bit integer. Its
   // 18 digits (a leading zero below 2^-680) are the 18-digit string.
-  auto scaled = static_cast<std::uint64_t>(
-      RoundToInteger(ScaleByPow10(Abs(value), 18 - decimal_exponent)));
+  auto scaled =
+      static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), 18 - decimal_exponent)));
   if (scaled >= kTenTo18) {
     scaled = DivideByTenRounded(scaled);
     ++decimal_exponent;

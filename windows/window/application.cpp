@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "luntram/handler_border.h"
 #include "luntram/application_text.h"
 #include "luntram/errors.h"
+#include "luntram/handler_border.h"
 #include "luntram/separators.h"
 #include "text.h"
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "application_environment.h"
-#include "luntram/handler_border.h"
 #include "luntram/errors.h"
+#include "luntram/handler_border.h"
 #include "luntram/separators.h"
 
 namespace luntram::ui {
