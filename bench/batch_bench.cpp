@@ -15,6 +15,7 @@
 
 #include "batch.h"
 #include "bench_support.h"
+#include "line_splitter.h"
 #include "luntram/ladder_command.h"
 #include "output.h"
 
@@ -78,25 +79,14 @@ class PeerBatch {
   }
 
   void Feed(std::string_view chunk) {
-    while (!chunk.empty()) {
-      const std::size_t end = chunk.find('\n');
-      if (end == std::string_view::npos) {
-        pending_.append(chunk);
-        return;
-      }
-      if (pending_.empty()) {
-        RunLine(chunk.substr(0, end));
-      } else {
-        pending_.append(chunk.substr(0, end));
-        RunLine(pending_);
-        pending_.clear();
-      }
-      chunk.remove_prefix(end + 1);
+    lines_.Feed(chunk, [this](std::string_view line) {
+      RunLine(line);
       if (out_.size() >= kOutputBlock) Flush();
-    }
+      return true;
+    });
   }
   void Finish() {
-    if (!pending_.empty()) RunLine(pending_);
+    lines_.Finish([this](std::string_view line) { RunLine(line); });
     Flush();
   }
 
@@ -169,7 +159,7 @@ class PeerBatch {
 
   locale_t locale_;
   std::size_t& bytes_;
-  std::string pending_;
+  cli::LineSplitter lines_;
   std::string out_;
   std::string number_;
   std::array<std::string, 22> cells_;

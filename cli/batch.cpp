@@ -118,30 +118,15 @@ BatchRunner::BatchRunner(Sink sink)
 BatchRunner::~BatchRunner() = default;
 
 bool BatchRunner::Feed(std::string_view chunk) {
-  while (!sink_failed_ && !chunk.empty()) {
-    const std::size_t end = chunk.find('\n');
-    if (end == std::string_view::npos) {
-      pending_.append(chunk);
-      break;
-    }
-    if (pending_.empty()) {
-      RunLine(chunk.substr(0, end));
-    } else {
-      pending_.append(chunk.substr(0, end));
-      RunLine(pending_);
-      pending_.clear();
-    }
-    chunk.remove_prefix(end + 1);
-    if (out_.size() >= kOutputBlock) Flush();
-  }
-  return !sink_failed_;
+  if (sink_failed_) return false;
+  return lines_.Feed(chunk, [this](std::string_view line) {
+    RunLine(line);
+    return out_.size() < kOutputBlock || Flush();
+  });
 }
 
 bool BatchRunner::Finish() {
-  if (!sink_failed_ && !pending_.empty()) {
-    RunLine(pending_);
-    pending_.clear();
-  }
+  if (!sink_failed_) lines_.Finish([this](std::string_view line) { RunLine(line); });
   return Flush();
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "line_splitter.h"
+
 namespace luntram::cli {
 
 // One input line: entry, lot, direction and pips, separated by tabs (a
@@ -54,7 +56,7 @@ class BatchRunner {
   // The computed cells hold digits, signs, "E", "INF", "NAN" and the two
   // separators: with separators that need no escape, neither do they.
   bool computed_cells_plain_;
-  std::string pending_;  // the start of a line whose end has not come yet
+  LineSplitter lines_;
   std::string out_;
   std::unique_ptr<Window> window_;
   bool first_line_ = true;
