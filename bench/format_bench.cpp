@@ -1,6 +1,7 @@
 // FormatPrice and FormatLot against snprintf on the ladder's own values. Both
-// sides return a std::string; snprintf writes its "." of the C locale, and the
-// separator does not change what it costs.
+// sides take the value where it is stored and return a std::string; snprintf
+// writes its "." of the C locale, and the separator does not change what it
+// costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,13 +19,13 @@ using ValueSet = const std::vector<Extended>& (*)();
 // Room for any "%.5Lf" of a ladder value and any "%.15Lg".
 constexpr std::size_t kPrintBuffer = 64;
 
-std::string PrintPrice(Extended value) {
+std::string PrintPrice(const Extended& value) {
   char buffer[kPrintBuffer];
   const int length = std::snprintf(buffer, sizeof buffer, "%.5Lf", static_cast<long double>(value));
   return std::string(buffer, std::size_t(length));
 }
 
-std::string PrintLot(Extended value) {
+std::string PrintLot(const Extended& value) {
   char buffer[kPrintBuffer];
   const int length =
       std::snprintf(buffer, sizeof buffer, "%.15Lg", static_cast<long double>(value));
@@ -32,12 +33,12 @@ std::string PrintLot(Extended value) {
 }
 
 // Both sides go through the same indirect call.
-using Formatter = std::string (*)(Extended);
+using Formatter = std::string (*)(const Extended&);
 
 void BM_Format(benchmark::State& state, Formatter format, ValueSet values_of) {
   const std::vector<Extended>& values = values_of();
   for (auto _ : state) {
-    for (const Extended value : values) {
+    for (const Extended& value : values) {
       std::string text = format(value);
       benchmark::DoNotOptimize(text);
     }
@@ -46,12 +47,9 @@ void BM_Format(benchmark::State& state, Formatter format, ValueSet values_of) {
                           static_cast<std::int64_t>(values.size()));
 }
 
-std::string OurPrice(Extended value) { return FormatPrice(value); }
-std::string OurLot(Extended value) { return FormatLot(value); }
-
-BENCHMARK_CAPTURE(BM_Format, FormatPrice, &OurPrice, &LadderPrices);
+BENCHMARK_CAPTURE(BM_Format, FormatPrice, static_cast<Formatter>(&FormatPrice), &LadderPrices);
 BENCHMARK_CAPTURE(BM_Format, snprintf_5Lf, &PrintPrice, &LadderPrices);
-BENCHMARK_CAPTURE(BM_Format, FormatLot, &OurLot, &LadderLots);
+BENCHMARK_CAPTURE(BM_Format, FormatLot, static_cast<Formatter>(&FormatLot), &LadderLots);
 BENCHMARK_CAPTURE(BM_Format, snprintf_15Lg, &PrintLot, &LadderLots);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "luntram/format.h"
 
+#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -52,14 +53,14 @@ std::string ToString(const char* text, const char* end) {
 }  // namespace
 
 char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
-  const detail::RoundedDigits rounded = detail::RoundDigits(value, kPriceDigits, kPriceDecimals);
+  const detail::FixedDigits fixed =
+      detail::RoundFixed(value, kPriceDigits, kPriceDecimals, kPriceDigits);
+  if (fixed.Exists()) return detail::WriteGrouped(out, fixed, format);
   // From a million up the rounded value no longer fits six digits and five
   // places: it takes the general layout, always scientific there.
-  const bool finite = rounded.exponent != detail::DigitRecord::kInfinity &&
-                      rounded.exponent != detail::DigitRecord::kNotANumber;
-  if (finite && rounded.exponent <= kPriceDigits) return detail::WriteGrouped(out, rounded, format);
-  const detail::DigitRecord record = detail::ToRecord(rounded);
+  const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
   if (char* end = WriteNonFinite(out, record)) return end;
+  assert(record.exponent > kPriceDigits);
   return detail::WriteGeneral(out, record, kPriceDigits, format);
 }
 
@@ -70,24 +71,25 @@ char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) 
   return detail::WriteGeneral(out, record, kLotDigits, format);
 }
 
-// Each public form passes its own parameter on by reference: a copy would
-// put another store and reload of the 10-byte value on the path.
-std::string FormatPrice(Extended value, const NumberFormat& format) {
+// The public forms too take the value where it is stored: a copy through the
+// stack, stored in two 8-byte pieces, makes the x87 load of its ten bytes
+// wait until both stores have reached the cache.
+std::string FormatPrice(const Extended& value, const NumberFormat& format) {
   char text[kFormattedCapacity];
   return ToString(text, FormatPriceTo(text, value, format));
 }
 
-std::string FormatLot(Extended value, const NumberFormat& format) {
+std::string FormatLot(const Extended& value, const NumberFormat& format) {
   char text[kFormattedCapacity];
   return ToString(text, FormatLotTo(text, value, format));
 }
 
-std::string FormatPrice(Extended value) {
+std::string FormatPrice(const Extended& value) {
   char text[kFormattedCapacity];
   return ToString(text, FormatPriceTo(text, value, CurrentNumberFormat()));
 }
 
-std::string FormatLot(Extended value) {
+std::string FormatLot(const Extended& value) {
   char text[kFormattedCapacity];
   return ToString(text, FormatLotTo(text, value, CurrentNumberFormat()));
 }

@@ -39,7 +39,7 @@ constexpr Extended kLargestRoundTrip = 1e14L;
 // significant digit for lots) as a share of max(|value|, floor), widened by
 // the 18-digit rounding that comes first.
 struct Form {
-  std::string (*format)(Extended, const NumberFormat&);
+  std::string (*format)(const Extended&, const NumberFormat&);
   const char* name;
   Extended relative_error;
   Extended floor;

@@ -11,13 +11,13 @@ namespace luntram {
 
 // Price form: at most 6 significant digits, exactly 5 decimal places,
 // thousand grouping; "1,23457E6" from 1000000 up. Never fails.
-std::string FormatPrice(Extended value);
-std::string FormatPrice(Extended value, const NumberFormat& format);
+std::string FormatPrice(const Extended& value);
+std::string FormatPrice(const Extended& value, const NumberFormat& format);
 
 // Lot form: up to 15 significant digits, no trailing zeros, scientific
 // outside 1E-4 .. 15 integer digits. Never fails.
-std::string FormatLot(Extended value);
-std::string FormatLot(Extended value, const NumberFormat& format);
+std::string FormatLot(const Extended& value);
+std::string FormatLot(const Extended& value, const NumberFormat& format);
 
 // Room for any text of either form; the longest has 26 bytes: a sign, 15
 // digits, a decimal separator of 4 bytes and the exponent "E-4951".

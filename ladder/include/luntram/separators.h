@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,6 +23,10 @@ class Separator {
 
   constexpr std::string_view View() const noexcept { return {bytes_.data(), size_}; }
   constexpr bool Empty() const noexcept { return size_ == 0; }
+  constexpr std::size_t Size() const noexcept { return size_; }
+  // The bytes as one word, the first in the lowest byte on a little-endian
+  // machine; the bytes past the character are zero.
+  constexpr std::uint32_t Word() const noexcept { return std::bit_cast<std::uint32_t>(bytes_); }
   friend constexpr bool operator==(const Separator&, const Separator&) = default;
 
  private:

@@ -1,0 +1,177 @@
+// The one scaling step and the cut of the digit generation, inline: each
+// form's path compiles them into its own code, where its limits are
+// constants, and reads the value where it is stored.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "digits.h"
+#include "luntram/extended.h"
+#include "pow10.h"
+
+namespace luntram::detail {
+
+// 19728 / 65536 lies just below log10(2): D is the decimal exponent of the
+// value or one less (for magnitudes of at least 2^-680).
+inline constexpr int kLog10Of2Times65536 = 19728;
+inline constexpr int kStringDigits = 18;
+inline constexpr std::uint64_t kTenTo18 = 1000000000000000000;
+
+// 10^k for k = 0..18.
+inline constexpr std::array<std::uint64_t, 19> kPow10U64 = [] {
+  std::array<std::uint64_t, 19> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+  return powers;
+}();
+
+__extension__ using UInt128 = unsigned __int128;
+
+// What the divisions below take: an 18-digit string (below 10^18) plus half
+// a unit of the digit that decides its rounding, below 1.5 * 10^18 < 2^61.
+inline constexpr int kDividendBits = 61;
+
+// n / 10^k for n < 2^61 as (n * multiplier) >> shift, one multiply-high
+// (Granlund and Montgomery). With 2^(b-1) < 10^k <= 2^b, shift = 61 + b and
+// multiplier = ceil(2^shift / 10^k) < 2^62. Then n * multiplier / 2^shift =
+// n / 10^k + n * excess / (10^k * 2^shift), the excess multiplier * 10^k -
+// 2^shift being below 10^k <= 2^(shift - 61): the second term stays below
+// 1 / 10^k, too little to carry n / 10^k past the next integer.
+struct Reciprocal {
+  std::uint64_t multiplier;
+  int shift;
+};
+
+inline constexpr std::array<Reciprocal, 19> kReciprocals = [] {
+  std::array<Reciprocal, 19> reciprocals{};
+  for (std::size_t k = 0; k < reciprocals.size(); ++k) {
+    const std::uint64_t divisor = kPow10U64[k];
+    const int shift = kDividendBits + static_cast<int>(std::bit_width(divisor - 1));
+    const UInt128 power = UInt128{1} << shift;
+    const UInt128 multiplier = (power + divisor - 1) / divisor;
+    // From 10^1 on the shift reaches past the low word, so that the high
+    // word of the product and a shift of it suffice.
+    if (multiplier >> 64 != 0 || multiplier * divisor - power > (power >> kDividendBits) ||
+        (k != 0 && shift < 64))
+      throw "reciprocal out of range";  // fails the constant evaluation
+    reciprocals[k] = {static_cast<std::uint64_t>(multiplier), shift};
+  }
+  return reciprocals;
+}();
+
+inline std::uint64_t DivideByPow10(std::uint64_t n, std::size_t k) noexcept {
+  assert(n >> kDividendBits == 0);
+  if (k == 0) return n;
+  const Reciprocal& reciprocal = kReciprocals[k];
+  const auto high = static_cast<std::uint64_t>((UInt128{n} * reciprocal.multiplier) >> 64);
+  return high >> (reciprocal.shift - 64);
+}
+
+// The first `keep` digits of an 18-digit string, rounded half up on the next
+// digit alone: floor((head + 5) / 10) for the first keep + 1 digits `head`,
+// which is the string plus five units of that digit, floored to its first
+// `keep` digits. Ten to the `keep` when the carry runs past the first digit.
+inline std::uint64_t CutHalfUp(std::uint64_t string, int keep) noexcept {
+  assert(keep >= 0 && keep < DigitRecord::kMaxDigits);
+  const auto dropped = static_cast<std::size_t>(DigitRecord::kMaxDigits - keep);
+  return DivideByPow10(string + 5 * kPow10U64[dropped - 1], dropped);
+}
+
+// Byte offsets of an extended value in memory: both backends hold the image
+// as BitsOf reads it, the significand in bytes 0..7 and the sign and
+// exponent in bytes 8..9 (the format tables, run on each backend, prove it).
+static_assert(sizeof(Extended) >= 10);
+inline constexpr std::size_t kSignExponentOffset = 8;
+inline constexpr std::size_t kSignificandTopOffset = 7;
+
+inline std::uint16_t SignExponentOf(const Extended& value) noexcept {
+  std::uint16_t sign_exponent;
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&value) + kSignExponentOffset,
+              sizeof sign_exponent);
+  return sign_exponent;
+}
+
+inline bool IntegerBitOf(const Extended& value) noexcept {
+  return (reinterpret_cast<const unsigned char*>(&value)[kSignificandTopOffset] & 0x80) != 0;
+}
+
+// What rounding scaled / 10 to extended and then to an integer (ties to
+// even) gives, in integers. The quotient lies below 2.4e17 < 2^58, where
+// extended values are at most 2^-6 apart, so its rounding to extended moves
+// the tenths by less than 2^-7 < 1/10: the rounded quotient lies exactly on
+// a half only for a remainder of 5 and on the same side of it otherwise.
+inline std::uint64_t DivideByTenRounded(std::uint64_t scaled) noexcept {
+  const std::uint64_t quotient = scaled / 10;
+  const std::uint64_t remainder = scaled % 10;
+  return quotient + (remainder > 5 || (remainder == 5 && (quotient & 1) != 0));
+}
+
+// The one scaling step of the generation: the 18 first digits of a normal
+// value as an integer, `exponent` being the value's decimal exponent (value
+// about 0.d1d2...d18 * 10^exponent). The scaled value stays below 2.4e18, so
+// every integer here is exact in extended and fits a signed 64-bit integer;
+// below 2^-680 the string starts with a zero. Inlined: a call would pass the
+// value on by copying it through the stack, and the x87 load of a 10-byte
+// copy stored in two pieces waits for both stores to reach the cache.
+[[gnu::always_inline]] inline std::uint64_t ScaleToString(const Extended& value, int biased,
+                                                          int& exponent) noexcept {
+  const int binary_exponent = biased - kExponentBias;
+  // Arithmetic shift: the floor also for negative products.
+  exponent = (binary_exponent * kLog10Of2Times65536 >> 16) + 1;
+  const int n = kStringDigits - exponent;
+  auto scaled = static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), n)));
+  if (scaled >= kTenTo18) {
+    scaled = DivideByTenRounded(scaled);
+    ++exponent;
+  }
+  return scaled;
+}
+
+// A value rounded as RoundDigits rounds it, as the integer |value| *
+// 10^decimal_limit; negative only when that integer is not 0. Sixteen bytes,
+// returned in two registers: "no such integer" is a value of its own rather
+// than an optional around it.
+struct FixedDigits {
+  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+
+  std::uint64_t fixed = 0;
+  bool negative = false;
+
+  static constexpr FixedDigits None() noexcept { return {kNone, false}; }
+  constexpr bool Exists() const noexcept { return fixed != kNone; }
+};
+
+// The same rounding for the fixed-point layout, without the record: None()
+// for a non-finite value and for one that rounds to 10^max_exponent or more.
+// max_exponent + decimal_limit < 18.
+inline FixedDigits RoundFixed(const Extended& value, int significant_limit, int decimal_limit,
+                              int max_exponent) noexcept {
+  assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
+  assert(decimal_limit >= 0 && max_exponent + decimal_limit < DigitRecord::kMaxDigits);
+  const std::uint16_t sign_exponent = SignExponentOf(value);
+  const int biased = sign_exponent & kExponentMask;
+  // Zero and the denormals round to zero; the non-finite values and the
+  // unnormals have no fixed-point text.
+  if (biased == 0) return FixedDigits{};
+  if (biased == kExponentMask || !IntegerBitOf(value)) return FixedDigits::None();
+
+  int exponent;
+  const std::uint64_t string = ScaleToString(value, biased, exponent);
+  if (exponent > max_exponent) return FixedDigits::None();
+  const int cut = exponent + decimal_limit;
+  if (cut < 0) return FixedDigits{};
+  // The kept digits followed by the zeros up to the last decimal place; a
+  // carry past the first digit gives 10^cut, the same value that the record
+  // writes as the digit 1 one place higher.
+  const int keep = std::min(cut, significant_limit);
+  const std::uint64_t fixed = CutHalfUp(string, keep) * kPow10U64[std::size_t(cut - keep)];
+  if (fixed >= kPow10U64[std::size_t(max_exponent + decimal_limit)]) return FixedDigits::None();
+  return FixedDigits{fixed, fixed != 0 && (sign_exponent & kSignBit) != 0};
+}
+
+}  // namespace luntram::detail
