@@ -1,7 +1,7 @@
 #include "luntram/ladder_command.h"
 
 #include "luntram/format.h"
-#include "luntram/parse.h"
+#include "parse_steps.h"
 
 namespace luntram {
 
@@ -66,6 +66,11 @@ Extended Against(Ops ops, Direction direction, Extended price, Extended distance
   return direction == Direction::Buy ? ops.Sub(price, distance) : ops.Add(price, distance);
 }
 
+// The command has loaded the program's control word for all its reads.
+Extended ReadNumber(LadderWindow& window, Input input) {
+  return detail::ParseUnderProgramWord(window.ReadText(input), DecimalMark());
+}
+
 using FormatTo = char* (*)(char*, const Extended&, const NumberFormat&) noexcept;
 
 // Cells are written from a stack buffer: the window copies what it keeps.
@@ -79,9 +84,9 @@ void RunLadder(LadderWindow& window, Direction direction) {
   LadderState& s = g_state;
   window.SetCaption(EntryCell(1), window.ReadText(Input::Edit1));
   window.SetCaption(LotCell(1), window.ReadText(Input::ComboBox1));
-  s.LotSize[0] = ParseExtended(window.ReadText(Input::ComboBox1));
-  s.EntryPrice[0] = ParseExtended(window.ReadText(Input::Edit1));
-  const Extended pips = ParseExtended(window.ReadText(Input::ComboBox3));
+  s.LotSize[0] = ReadNumber(window, Input::ComboBox1);
+  s.EntryPrice[0] = ReadNumber(window, Input::Edit1);
+  const Extended pips = ReadNumber(window, Input::ComboBox3);
   s.ProfitDistance = Compute([&](auto ops) { return ops.Div(pips, kPipsPerPriceUnit); });
 
   s.ProfitPrice[0] =

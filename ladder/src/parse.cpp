@@ -1,11 +1,13 @@
 #include "luntram/parse.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "luntram/errors.h"
+#include "parse_steps.h"
 #include "pow10.h"
 
 namespace luntram {
@@ -50,7 +52,9 @@ class DigitAccumulator {
   bool overflowed_ = false;
 };
 
+// A rejected text leaves no flag of its own work behind, whoever called.
 [[noreturn]] void Reject(std::string_view text) {
+  detail::ClearFloatingPointFlags();
   std::string message;
   message.reserve(text.size() + 40);
   message += '\'';
@@ -61,12 +65,10 @@ class DigitAccumulator {
 
 }  // namespace
 
-Extended ParseExtended(std::string_view text) { return ParseExtended(text, DecimalMark()); }
+namespace detail {
 
-Extended ParseExtended(std::string_view text, Separator decimal) {
-  // The caller's control word may round to 53 bits or toward zero, which
-  // would change the value and hide an overflow.
-  const detail::FloatingPointScope program_environment;
+Extended ParseUnderProgramWord(std::string_view text, Separator decimal) {
+  assert(ProgramControlWordLoaded());
   const char* p = text.data();
   const char* const end = p + text.size();
   const auto skip_blanks = [&] {
@@ -112,6 +114,17 @@ Extended ParseExtended(std::string_view text, Separator decimal) {
   const Extended value = detail::ScaleByPow10(digits.Value(), scale);
   if (scale > 0 && detail::IsInfinite(value)) Reject(text);
   return negative ? -value : value;
+}
+
+}  // namespace detail
+
+Extended ParseExtended(std::string_view text) { return ParseExtended(text, DecimalMark()); }
+
+Extended ParseExtended(std::string_view text, Separator decimal) {
+  // The caller's control word may round to 53 bits or toward zero, which
+  // would change the value and hide an overflow.
+  const detail::FloatingPointScope program_environment;
+  return detail::ParseUnderProgramWord(text, decimal);
 }
 
 }  // namespace luntram

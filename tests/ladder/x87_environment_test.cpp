@@ -231,6 +231,26 @@ TEST_F(X87Environment, StaleFlagsDoNotChangeTheCommandsFailure) {
   }
 }
 
+// The command reads its numbers under its own control word, without the
+// public parse's save and restore; a rejected text still leaves no flag, of
+// its own overflow or one left before.
+TEST_F(X87Environment, CommandRejectingATextLeavesNoFlags) {
+  const std::array<std::string, 4> kRejected[] = {
+      {"abc", "0,01", "Buy", "50"},
+      {"1e4933", "0,01", "Buy", "50"},
+      {"1,30000", "0,01", "Sell", "1e4933"},
+  };
+  for (const auto& inputs : kRejected) {
+    SCOPED_TRACE(inputs[0] + " " + inputs[3]);
+    FixedWindow window(inputs);
+    LoadControlWord(kDoublePrecisionWord);
+    LeaveFlags(x87::kZeroDivide);
+    EXPECT_THROW(RunLadderCommand(window), EConvertError);
+    EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
+    EXPECT_EQ(Flags(), 0);
+  }
+}
+
 // A command that completes faulted nowhere, not even in its unchecked work.
 TEST_F(X87Environment, CompletedCommandLeavesNoRaisingFlag) {
   for (const char* direction : {"Buy", "Sell"}) {

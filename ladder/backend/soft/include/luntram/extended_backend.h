@@ -173,6 +173,8 @@ constexpr Extended MakeExtended(std::uint64_t m, int e) noexcept {
 inline std::int64_t RoundToInteger(Extended x) noexcept { return soft::RoundToInteger(x.Image()); }
 
 inline void LoadProgramControlWord() noexcept {}
+inline void ClearFloatingPointFlags() noexcept {}
+inline bool ProgramControlWordLoaded() noexcept { return true; }
 
 // No environment to save or load.
 class FloatingPointScope {

@@ -88,6 +88,12 @@ inline void LoadProgramControlWord() noexcept {
   if (word != x87::kControlWord) asm volatile("fldcw %0" : : "m"(x87::kControlWord));
 }
 
+inline void ClearFloatingPointFlags() noexcept { asm volatile("fnclex"); }
+
+inline bool ProgramControlWordLoaded() noexcept {
+  return x87::ReadControlWord() == x87::kControlWord;
+}
+
 // The parse runs under the program's control word whatever word its caller
 // keeps, and hands the caller's word back with the flags clear, also when it
 // throws.
@@ -98,7 +104,7 @@ class FloatingPointScope {
     if (caller_ != x87::kControlWord) asm volatile("fldcw %0" : : "m"(x87::kControlWord));
   }
   ~FloatingPointScope() {
-    asm volatile("fnclex");
+    ClearFloatingPointFlags();
     if (caller_ != x87::kControlWord) asm volatile("fldcw %0" : : "m"(caller_));
   }
   FloatingPointScope(const FloatingPointScope&) = delete;
