@@ -6,6 +6,7 @@
 
 #include "digits.h"
 #include "layout.h"
+#include "rounding.h"
 
 namespace luntram {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 constexpr int kPriceDigits = 6;
 constexpr int kPriceDecimals = 5;
 constexpr int kLotDigits = 15;
+static_assert(kPriceDecimals == detail::kGroupedPlaces &&
+              kPriceDigits <= detail::kMaxGroupedExponent);
 
 // "INF", "-INF" or "NAN" for a non-finite record; nullptr for a finite one.
 char* WriteNonFinite(char* out, const detail::DigitRecord& record) noexcept {
@@ -50,18 +53,25 @@ std::string ToString(const char* text, const char* end) {
   return result;
 }
 
+// From a million up the rounded value no longer fits six digits and five
+// places: it takes the general layout, always scientific there. Kept out of
+// the common path, which the string forms then take in line.
+[[gnu::noinline, gnu::cold]] char* FormatLargePriceTo(char* out, const Extended& value,
+                                                      const NumberFormat& format) noexcept {
+  const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
+  if (char* end = WriteNonFinite(out, record)) return end;
+  assert(record.exponent > kPriceDigits);
+  return detail::WriteGeneral(out, record, kPriceDigits, format);
+}
+
 }  // namespace
 
 char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
   const detail::FixedDigits fixed =
       detail::RoundFixed(value, kPriceDigits, kPriceDecimals, kPriceDigits);
-  if (fixed.Exists()) return detail::WriteGrouped(out, fixed, format);
-  // From a million up the rounded value no longer fits six digits and five
-  // places: it takes the general layout, always scientific there.
-  const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
-  if (char* end = WriteNonFinite(out, record)) return end;
-  assert(record.exponent > kPriceDigits);
-  return detail::WriteGeneral(out, record, kPriceDigits, format);
+  if (fixed.Exists()) [[likely]]
+    return detail::WriteGrouped(out, fixed, format);
+  return FormatLargePriceTo(out, value, format);
 }
 
 char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
@@ -84,14 +94,8 @@ std::string FormatLot(const Extended& value, const NumberFormat& format) {
   return ToString(text, FormatLotTo(text, value, format));
 }
 
-std::string FormatPrice(const Extended& value) {
-  char text[kFormattedCapacity];
-  return ToString(text, FormatPriceTo(text, value, CurrentNumberFormat()));
-}
+std::string FormatPrice(const Extended& value) { return FormatPrice(value, CurrentNumberFormat()); }
 
-std::string FormatLot(const Extended& value) {
-  char text[kFormattedCapacity];
-  return ToString(text, FormatLotTo(text, value, CurrentNumberFormat()));
-}
+std::string FormatLot(const Extended& value) { return FormatLot(value, CurrentNumberFormat()); }
 
 }  // namespace luntram

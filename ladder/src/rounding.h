@@ -132,25 +132,11 @@ inline std::uint64_t DivideByTenRounded(std::uint64_t scaled) noexcept {
   return scaled;
 }
 
-// A value rounded as RoundDigits rounds it, as the integer |value| *
-// 10^decimal_limit; negative only when that integer is not 0. Sixteen bytes,
-// returned in two registers: "no such integer" is a value of its own rather
-// than an optional around it.
-struct FixedDigits {
-  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
-
-  std::uint64_t fixed = 0;
-  bool negative = false;
-
-  static constexpr FixedDigits None() noexcept { return {kNone, false}; }
-  constexpr bool Exists() const noexcept { return fixed != kNone; }
-};
-
 // The same rounding for the fixed-point layout, without the record: None()
 // for a non-finite value and for one that rounds to 10^max_exponent or more.
 // max_exponent + decimal_limit < 18.
-inline FixedDigits RoundFixed(const Extended& value, int significant_limit, int decimal_limit,
-                              int max_exponent) noexcept {
+[[gnu::always_inline]] inline FixedDigits RoundFixed(const Extended& value, int significant_limit,
+                                                     int decimal_limit, int max_exponent) noexcept {
   assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
   assert(decimal_limit >= 0 && max_exponent + decimal_limit < DigitRecord::kMaxDigits);
   const std::uint16_t sign_exponent = SignExponentOf(value);

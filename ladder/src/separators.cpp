@@ -7,8 +7,6 @@
 namespace luntram {
 namespace {
 
-NumberFormat g_number_format = DefaultNumberFormat();
-
 NumberFormat ReadPlatformNumberFormat() noexcept { return ReadLocaleNumberFormat(); }
 
 NumberFormatSource g_source = ReadPlatformNumberFormat;
@@ -41,6 +39,8 @@ std::size_t EncodeUtf8(char32_t code, char* out) noexcept {
 }
 
 }  // namespace
+
+NumberFormat detail::g_number_format = DefaultNumberFormat();
 
 std::optional<Separator> Separator::FromUtf8(std::string_view text) noexcept {
   Separator separator;
@@ -76,10 +76,9 @@ void SetNumberFormatSource(NumberFormatSource source) noexcept {
   g_source = source != nullptr ? source : ReadPlatformNumberFormat;
 }
 
-void LoadRegionalSeparators() noexcept { g_number_format = g_source(); }
-void SetRegionalSeparators(NumberFormat format) noexcept { g_number_format = format; }
-Separator DecimalMark() noexcept { return g_number_format.decimal; }
-Separator ThousandMark() noexcept { return g_number_format.thousand; }
-NumberFormat CurrentNumberFormat() noexcept { return g_number_format; }
+void LoadRegionalSeparators() noexcept { detail::g_number_format = g_source(); }
+void SetRegionalSeparators(NumberFormat format) noexcept { detail::g_number_format = format; }
+Separator DecimalMark() noexcept { return detail::g_number_format.decimal; }
+Separator ThousandMark() noexcept { return detail::g_number_format.thousand; }
 
 }  // namespace luntram

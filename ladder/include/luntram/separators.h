@@ -68,7 +68,13 @@ void SetRegionalSeparators(NumberFormat format) noexcept;
 
 Separator DecimalMark() noexcept;
 Separator ThousandMark() noexcept;
-// Both separators at once, as every parse and format call takes them.
-NumberFormat CurrentNumberFormat() noexcept;
+namespace detail {
+// The pair in force, changed only by the two functions above.
+extern NumberFormat g_number_format;
+}  // namespace detail
+
+// Both separators at once, as every parse and format call takes them: the
+// pair in force itself, which a formatting call reads where it lies.
+inline const NumberFormat& CurrentNumberFormat() noexcept { return detail::g_number_format; }
 
 }  // namespace luntram
