@@ -3,6 +3,7 @@
 // constants, and reads the value where it is stored.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -19,8 +20,8 @@ namespace luntram::detail {
 // 19728 / 65536 lies just below log10(2): D is the decimal exponent of the
 // value or one less (for magnitudes of at least 2^-680).
 inline constexpr int kLog10Of2Times65536 = 19728;
-inline constexpr int kStringDigits = 18;
-inline constexpr std::uint64_t kTenTo18 = 1000000000000000000;
+// The digit generation's one string of digits, from the one scaling step.
+inline constexpr int kStringDigits = DigitRecord::kMaxDigits;
 
 // 10^k for k = 0..18.
 inline constexpr std::array<std::uint64_t, 19> kPow10U64 = [] {
@@ -77,8 +78,8 @@ inline std::uint64_t DivideByPow10(std::uint64_t n, std::size_t k) noexcept {
 // which is the string plus five units of that digit, floored to its first
 // `keep` digits. Ten to the `keep` when the carry runs past the first digit.
 inline std::uint64_t CutHalfUp(std::uint64_t string, int keep) noexcept {
-  assert(keep >= 0 && keep < DigitRecord::kMaxDigits);
-  const auto dropped = static_cast<std::size_t>(DigitRecord::kMaxDigits - keep);
+  assert(keep >= 0 && keep < kStringDigits);
+  const auto dropped = static_cast<std::size_t>(kStringDigits - keep);
   return DivideByPow10(string + 5 * kPow10U64[dropped - 1], dropped);
 }
 
@@ -125,7 +126,7 @@ inline std::uint64_t DivideByTenRounded(std::uint64_t scaled) noexcept {
   exponent = (binary_exponent * kLog10Of2Times65536 >> 16) + 1;
   const int n = kStringDigits - exponent;
   auto scaled = static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), n)));
-  if (scaled >= kTenTo18) {
+  if (scaled >= kPow10U64[kStringDigits]) {
     scaled = DivideByTenRounded(scaled);
     ++exponent;
   }
