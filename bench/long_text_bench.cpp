@@ -51,18 +51,16 @@ void BM_ParseLongText(benchmark::State& state, Text kind) {
   state.counters["rejected"] = static_cast<double>(rejected > 0);
 }
 
-BENCHMARK_CAPTURE(BM_ParseLongText, accepted_fraction, Text::kLongFraction)
-    ->RangeMultiplier(10)
-    ->Range(10, 10'000'000);
-BENCHMARK_CAPTURE(BM_ParseLongText, digits_only, Text::kDigitsOnly)
-    ->RangeMultiplier(10)
-    ->Range(10, 10'000'000);
+// Ten characters to ten million, one decade apart.
+void TextLengths(benchmark::internal::Benchmark* benchmark) {
+  benchmark->RangeMultiplier(10)->Range(10, 10'000'000);
+}
+
+BENCHMARK_CAPTURE(BM_ParseLongText, accepted_fraction, Text::kLongFraction)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_ParseLongText, digits_only, Text::kDigitsOnly)->Apply(TextLengths);
 BENCHMARK_CAPTURE(BM_ParseLongText, overflow_then_letter, Text::kOverflowThenLetter)
-    ->RangeMultiplier(10)
-    ->Range(10, 10'000'000);
-BENCHMARK_CAPTURE(BM_ParseLongText, letter_first, Text::kLetterFirst)
-    ->RangeMultiplier(10)
-    ->Range(10, 10'000'000);
+    ->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_ParseLongText, letter_first, Text::kLetterFirst)->Apply(TextLengths);
 
 }  // namespace
 }  // namespace luntram::bench

@@ -8,6 +8,8 @@
 # Usage: real_display_test.sh PROGRAM WORK_DIR CLOSE_WINDOW_SCRIPT
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
+
 readonly kSkip=77
 readonly kLocale=ru_RU.UTF-8  # the shipped list items have a decimal comma
 
@@ -44,23 +46,14 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   if command -v import >/dev/null; then
-    import -display ":$display" -window root "$work/failure.png" 2>/dev/null &&
+    import -display "$DISPLAY" -window root "$work/failure.png" 2>/dev/null &&
       echo "screenshot: $work/failure.png" >&2
   fi
   [ -s "$work/program.log" ] && { echo "program output:" >&2; cat "$work/program.log" >&2; }
   exit 1
 }
 
-# Xvfb picks a free display number and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=$(head -n1 "$work/display")
-[ -n "$display" ] || { echo "FAIL: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display"
+luntram_start_xvfb "$work" 1024x768x24 || { echo "FAIL: no display" >&2; exit 1; }
 
 # Qt's own options: the program takes no arguments, so they change nothing.
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$binary" \

@@ -12,6 +12,8 @@
 # needed, and none moves or delays them).
 set -uo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
+
 readonly kSkip=77
 
 command=$1
@@ -29,16 +31,8 @@ case $command in
     fi
     "$0" stop "$state" "$wine64"
     mkdir -p "$state"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" \
-      </dev/null >"$state/xvfb.log" 2>&1 &
-    echo $! >"$state/xvfb.pid"
-    for _ in $(seq 100); do
-      [ -s "$state/display" ] && break
-      sleep 0.1
-    done
-    display=$(head -n1 "$state/display")
-    [ -n "$display" ] || { echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$display"
+    luntram_start_xvfb "$state" 1280x1024x24 || exit 1
+    echo "$xvfb_pid" >"$state/xvfb.pid"
     "$wineserver" -p </dev/null >/dev/null 2>&1
     "$wine64" wineboot --init </dev/null >/dev/null 2>&1
     "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \

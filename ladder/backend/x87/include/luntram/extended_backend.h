@@ -115,8 +115,7 @@ class FloatingPointScope {
 };
 
 inline bool ProgramEnvironmentLoaded() noexcept {
-  return x87::ReadControlWord() == x87::kControlWord &&
-         (x87::ReadStatusWord() & x87::kRaising) == 0;
+  return ProgramControlWordLoaded() && (x87::ReadStatusWord() & x87::kRaising) == 0;
 }
 }  // namespace detail
 
