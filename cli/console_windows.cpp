@@ -16,32 +16,14 @@
 #include <memory>
 
 #include "console.h"
+#include "text.h"
 
 namespace luntram::cli {
 namespace {
 
-std::string ToUtf8(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
-
-// Ill-formed UTF-8 becomes U+FFFD, as the console cannot show raw bytes.
-std::wstring ToUtf16(std::string_view text) {
-  if (text.empty()) return {};
-  const int size = static_cast<int>(text.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-  std::wstring utf16(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, utf16.data(), length);
-  return utf16;
-}
-
 bool WriteConsole(HANDLE console, std::string_view text) {
-  const std::wstring wide = ToUtf16(text);
+  // Ill-formed UTF-8 becomes U+FFFD, as the console cannot show raw bytes.
+  const std::wstring wide = win::Wide(text);
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
@@ -71,7 +53,7 @@ std::vector<std::string> Utf8Arguments(int, char**) {
       CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
   std::vector<std::string> args;
   if (!wide) return args;
-  for (int i = 1; i < count; ++i) args.push_back(ToUtf8(wide.get()[i]));
+  for (int i = 1; i < count; ++i) args.push_back(win::Utf8(wide.get()[i]));
   return args;
 }
 
