@@ -62,10 +62,6 @@ bool SplitFields(std::string_view line, std::array<std::string_view, kFields>& f
   return count == kFields;
 }
 
-bool NeedsNoEscape(std::string_view text) {
-  return text.find_first_of("\t\n\r\\") == std::string_view::npos;
-}
-
 }  // namespace
 
 const std::string_view kBatchOutputHeader = kOutputHeaderText;
@@ -109,8 +105,8 @@ class BatchRunner::Window final : public LadderWindow {
 
 BatchRunner::BatchRunner(Sink sink)
     : sink_(std::move(sink)),
-      computed_cells_plain_(NeedsNoEscape(DecimalMark().View()) &&
-                            NeedsNoEscape(ThousandMark().View())),
+      computed_cells_plain_(!NeedsTsvEscape(DecimalMark().View()) &&
+                            !NeedsTsvEscape(ThousandMark().View())),
       window_(std::make_unique<Window>()) {
   out_.reserve(kOutputBlock + 4096);
 }

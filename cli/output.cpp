@@ -191,6 +191,10 @@ std::string RenderTrace(const RecordingWindow& window) {
 
 }  // namespace
 
+bool NeedsTsvEscape(std::string_view text) noexcept {
+  return text.find_first_of("\t\n\r\\") != std::string_view::npos;
+}
+
 void AppendTsvEscaped(std::string& out, std::string_view text) {
   // Runs without a byte to escape go out in one piece.
   std::size_t start = 0;
