@@ -12,6 +12,7 @@
 #include "luntram/handler_border.h"
 #include "luntram/shipped_text.h"
 #include "text.h"
+#include "window_class.h"
 
 namespace luntram::win {
 
@@ -61,23 +62,6 @@ void FillList(HWND list, const form::Control& control, Separator decimal) {
   }
 }
 
-void RegisterFormClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, kFormClass, &existing)) return;
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.style = kFormClassStyle;
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = kFormClass;
-  if (RegisterClassExW(&window_class) == 0)
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "RegisterClassExW");
-}
-
 }  // namespace
 
 // The ladder command's view of the form: input texts as UTF-8 in buffers of
@@ -123,7 +107,10 @@ class FormLadderWindow final : public LadderWindow {
 
 TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  RegisterFormClass(instance, &TForm1::Procedure);
+  RegisterClassOnce(instance, {.name = kFormClass,
+                               .procedure = &OwnerProcedure<TForm1>,
+                               .style = kFormClassStyle,
+                               .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
   RegisterControlClasses(instance);
   const SIZE design = WindowSizeForClient(form::kClientWidth, form::kClientHeight, kFormStyle,
                                           kFormExStyle, kDesignDpi);
@@ -392,22 +379,6 @@ void TForm1::LocalizeShippedTexts(Separator previous) {
       SetWindowTextW(window, ShippedText(control.caption, true, current).c_str());
     }
   }
-}
-
-LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (form == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    form->window_ = nullptr;
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
-  return RunHandler([&] { return form->HandleMessage(message, wparam, lparam); }, LRESULT{0});
 }
 
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

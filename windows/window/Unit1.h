@@ -57,7 +57,9 @@ class TForm1 {
   void SetSearchClock(SearchClock clock) { clock_ = std::move(clock); }
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <class Owner>
+  friend LRESULT CALLBACK OwnerProcedure(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND window) noexcept { window_ = window; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();

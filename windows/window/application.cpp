@@ -10,6 +10,7 @@
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
 #include "text.h"
+#include "window_class.h"
 
 namespace luntram::win {
 namespace {
@@ -163,18 +164,9 @@ TApplication::TApplication(std::wstring program_path)
     : program_path_(std::move(program_path)), separator_loader_([] { LoadRegionalSeparators(); }) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ = LoadIconW(instance, kIconName);
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (!GetClassInfoExW(instance, kApplicationClass, &existing)) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = &TApplication::Procedure;
-    window_class.hInstance = instance;
-    window_class.hIcon = icon_;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.lpszClassName = kApplicationClass;
-    if (RegisterClassExW(&window_class) == 0) ThrowLastError("RegisterClassExW");
-  }
+  RegisterClassOnce(
+      instance,
+      {.name = kApplicationClass, .procedure = &OwnerProcedure<TApplication>, .icon = icon_});
   // Zero size at the centre of the primary screen: all that shows of it is
   // the taskbar button, with the title and the icon.
   const std::wstring title = ApplicationTitle(program_path_);
@@ -295,24 +287,6 @@ void TApplication::ReloadSeparators() {
   const Separator previous = DecimalMark();
   separator_loader_();
   if (form_) form_->LocalizeShippedTexts(previous);
-}
-
-LRESULT CALLBACK TApplication::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_NCCREATE) {
-    auto* application =
-        static_cast<TApplication*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    application->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
-  }
-  auto* application = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (application == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    application->window_ = nullptr;
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
-  return RunHandler([&] { return application->HandleMessage(message, wparam, lparam); },
-                    LRESULT{0});
 }
 
 LRESULT TApplication::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -84,7 +84,9 @@ class TApplication {
   std::function<void()> SetSeparatorLoader(std::function<void()> loader);
 
  private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  template <class Owner>
+  friend LRESULT CALLBACK OwnerProcedure(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND window) noexcept { window_ = window; }
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void ReloadSeparators();
 

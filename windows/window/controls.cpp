@@ -6,6 +6,7 @@
 
 #include "dpi.h"
 #include "luntram/handler_border.h"
+#include "window_class.h"
 
 namespace luntram::win {
 namespace {
@@ -113,29 +114,19 @@ LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wpara
   }
 }
 
-void RegisterClassOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExW(instance, name, &existing)) return;
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.style = CS_HREDRAW | CS_VREDRAW;
-  window_class.lpfnWndProc = procedure;
-  window_class.cbWndExtra = sizeof(LONG_PTR);
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = name;
-  if (RegisterClassExW(&window_class) == 0)
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "RegisterClassExW");
-}
-
 }  // namespace
 
 void RegisterControlClasses(HINSTANCE instance) {
-  RegisterClassOnce(instance, kGroupFrameClass, &PaintedControlProcedure<PaintGroupFrame>);
-  RegisterClassOnce(instance, kPanelClass, &PaintedControlProcedure<PaintPanel>);
+  // Each window keeps its font in the extra bytes.
+  const auto painted = [instance](const wchar_t* name, WNDPROC procedure) {
+    RegisterClassOnce(instance, {.name = name,
+                                 .procedure = procedure,
+                                 .style = CS_HREDRAW | CS_VREDRAW,
+                                 .extra_bytes = sizeof(LONG_PTR),
+                                 .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
+  };
+  painted(kGroupFrameClass, &PaintedControlProcedure<PaintGroupFrame>);
+  painted(kPanelClass, &PaintedControlProcedure<PaintPanel>);
 }
 
 SearchClock SteadySearchClock() {
