@@ -53,6 +53,22 @@ fail() {
   exit 1
 }
 
+# Sends the close request to $window and expects the program to end, with
+# exit code 0, within ten seconds.
+close_expecting_exit_zero() {
+  local label=$1 code
+  python3 "$close_window" "$window" || fail "could not send the close request to $label"
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "$label still runs after its window was closed"
+  wait "$program_pid"
+  code=$?
+  program_pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code of $label after closing its window, expected 0"
+}
+
 luntram_start_xvfb "$work" 1024x768x24 || { echo "FAIL: no display" >&2; exit 1; }
 
 # Qt's own options: the program takes no arguments, so they change nothing.
@@ -117,16 +133,7 @@ done
 [ "$table" = "$expected_table" ] || fail "clipboard after Ctrl+C:
 $table"
 
-python3 "$close_window" "$window" || fail "could not send the close request"
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-wait "$program_pid"
-code=$?
-program_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code after closing the window, expected 0"
+close_expecting_exit_zero "the program"
 
 # The error box of a program whose title is empty.
 hidden="$work/.hidden"
@@ -179,14 +186,5 @@ for _ in $(seq 20); do
   sleep 0.25
 done
 box_open && fail "the error box did not close on Return"
-python3 "$close_window" "$window" || fail "could not send the close request to .hidden"
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail ".hidden still runs after its window was closed"
-wait "$program_pid"
-code=$?
-program_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code of .hidden, expected 0"
+close_expecting_exit_zero .hidden
 echo "real display: all checks passed"
