@@ -12,7 +12,8 @@
 # needed, and none moves or delays them).
 set -uo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
+support="$(dirname "${BASH_SOURCE[0]}")/../../support"
+source "$support/xvfb.sh"
 
 readonly kSkip=77
 
@@ -20,7 +21,6 @@ command=$1
 state=$2
 wine64=$3
 shift 3
-wineserver=$(dirname "$(readlink -f "$wine64")")/wineserver
 export WINEDEBUG=-all WINEPREFIX="$state/prefix"
 
 case $command in
@@ -33,8 +33,7 @@ case $command in
     mkdir -p "$state"
     luntram_start_xvfb "$state" 1280x1024x24 || exit 1
     echo "$xvfb_pid" >"$state/xvfb.pid"
-    "$wineserver" -p </dev/null >/dev/null 2>&1
-    "$wine64" wineboot --init </dev/null >/dev/null 2>&1
+    bash "$support/wine_prefix.sh" start "$WINEPREFIX" "$wine64" || exit 1
     "$wine64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
       </dev/null >/dev/null 2>&1 || { echo "cannot prepare the Wine prefix" >&2; exit 1; }
     ;;
@@ -45,7 +44,7 @@ case $command in
     "$wine64" "$@"
     ;;
   stop)
-    [ -d "$WINEPREFIX" ] && "$wineserver" -k >/dev/null 2>&1
+    bash "$support/wine_prefix.sh" stop "$WINEPREFIX" "$wine64"
     [ -s "$state/xvfb.pid" ] && kill "$(cat "$state/xvfb.pid")" 2>/dev/null
     rm -rf "$state"
     ;;
