@@ -189,39 +189,26 @@ std::string RenderTrace(const RecordingWindow& window) {
   return out;
 }
 
+// The bytes a TSV cell escapes, and the letter after the backslash for each.
+constexpr std::string_view kTsvEscaped = "\t\n\r\\";
+constexpr std::string_view kTsvEscapeLetters = "tnr\\";
+static_assert(kTsvEscaped.size() == kTsvEscapeLetters.size());
+
 }  // namespace
 
 bool NeedsTsvEscape(std::string_view text) noexcept {
-  return text.find_first_of("\t\n\r\\") != std::string_view::npos;
+  return text.find_first_of(kTsvEscaped) != std::string_view::npos;
 }
 
 void AppendTsvEscaped(std::string& out, std::string_view text) {
   // Runs without a byte to escape go out in one piece.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char escape;
-    switch (text[i]) {
-      case '\t':
-        escape = 't';
-        break;
-      case '\n':
-        escape = 'n';
-        break;
-      case '\r':
-        escape = 'r';
-        break;
-      case '\\':
-        escape = '\\';
-        break;
-      default:
-        continue;
-    }
-    out.append(text.substr(start, i - start));
+  for (std::size_t at; (at = text.find_first_of(kTsvEscaped)) != std::string_view::npos;) {
+    out.append(text.substr(0, at));
     out += '\\';
-    out += escape;
-    start = i + 1;
+    out += kTsvEscapeLetters[kTsvEscaped.find(text[at])];
+    text.remove_prefix(at + 1);
   }
-  out.append(text.substr(start));
+  out.append(text);
 }
 
 std::string RenderOutput(OutputForm form, const RecordingWindow& window,
