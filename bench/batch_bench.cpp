@@ -79,14 +79,18 @@ class PeerBatch {
   }
 
   void Feed(std::string_view chunk) {
-    lines_.Feed(chunk, [this](std::string_view line) {
-      RunLine(line);
-      if (out_.size() >= kOutputBlock) Flush();
-      return true;
-    });
+    lines_.Feed(
+        chunk,
+        [this](std::string_view line) {
+          RunLine(line);
+          if (out_.size() >= kOutputBlock) Flush();
+          return true;
+        },
+        [this](std::uint64_t length) { return RunOverlongLine(length); });
   }
   void Finish() {
-    lines_.Finish([this](std::string_view line) { RunLine(line); });
+    lines_.Finish([this](std::string_view line) { RunLine(line); },
+                  [this](std::uint64_t length) { RunOverlongLine(length); });
     Flush();
   }
 
@@ -109,6 +113,12 @@ class PeerBatch {
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, format, value);
     cells_[cell_++].assign(buffer, std::size_t(length));
+  }
+
+  bool RunOverlongLine(std::uint64_t length) {
+    out_.append(3 * kLevels, '\t');
+    out_ += "line of " + std::to_string(length) + " bytes is too long\n";
+    return true;
   }
 
   void RunLine(std::string_view line) {
@@ -159,7 +169,7 @@ class PeerBatch {
 
   locale_t locale_;
   std::size_t& bytes_;
-  cli::LineSplitter lines_;
+  cli::LineSplitter lines_{cli::kMaxBatchLine};
   std::string out_;
   std::string number_;
   std::array<std::string, 22> cells_;

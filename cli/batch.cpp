@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "luntram/errors.h"
@@ -15,6 +16,9 @@ namespace luntram::cli {
 namespace {
 
 constexpr std::size_t kFields = 4;
+// The columns before the error column.
+constexpr std::size_t kCells = 3 * kLevels;
+constexpr std::string_view kOutOfMemory = "not enough memory to work out this set";
 // Output is handed on once a block reaches this size.
 constexpr std::size_t kOutputBlock = 256 * 1024;
 
@@ -77,6 +81,9 @@ class BatchRunner::Window final : public LadderWindow {
   void Clear() {
     for (std::string& caption : captions_) caption.clear();
   }
+  void Release() {
+    for (std::string& caption : captions_) std::string().swap(caption);
+  }
 
   std::string_view ReadText(Input input) override {
     switch (input) {
@@ -115,14 +122,23 @@ BatchRunner::~BatchRunner() = default;
 
 bool BatchRunner::Feed(std::string_view chunk) {
   if (sink_failed_) return false;
-  return lines_.Feed(chunk, [this](std::string_view line) {
-    RunLine(line);
-    return out_.size() < kOutputBlock || Flush();
-  });
+  const auto go_on = [this] { return !sink_failed_ && (out_.size() < kOutputBlock || Flush()); };
+  return lines_.Feed(
+      chunk,
+      [&](std::string_view line) {
+        RunLine(line);
+        return go_on();
+      },
+      [&](std::uint64_t length) {
+        RunOverlongLine(length);
+        return go_on();
+      });
 }
 
 bool BatchRunner::Finish() {
-  if (!sink_failed_) lines_.Finish([this](std::string_view line) { RunLine(line); });
+  if (!sink_failed_)
+    lines_.Finish([this](std::string_view line) { RunLine(line); },
+                  [this](std::uint64_t length) { RunOverlongLine(length); });
   return Flush();
 }
 
@@ -132,7 +148,35 @@ bool BatchRunner::Flush() {
   return !sink_failed_;
 }
 
+void BatchRunner::RunOverlongLine(std::uint64_t length) {
+  first_line_ = false;
+  ++sets_;
+  AppendFailure("line of " + std::to_string(length) + " bytes is longer than the limit of " +
+                std::to_string(kMaxBatchLine) + " bytes; not read");
+}
+
 void BatchRunner::RunLine(std::string_view line) {
+  const std::size_t start = out_.size();
+  try {
+    AnswerLine(line);
+  } catch (const std::bad_alloc&) {
+    // What the set took is given back and the lines before it go out, so
+    // that its short answer needs no memory the block does not hold.
+    out_.resize(start);
+    window_->Release();
+    static_cast<void>(Flush());
+    AppendFailure(kOutOfMemory);
+  }
+}
+
+void BatchRunner::AppendFailure(std::string_view reason) {
+  ++failed_;
+  out_.append(kCells, '\t');
+  AppendTsvEscaped(out_, reason);
+  out_ += '\n';
+}
+
+void BatchRunner::AnswerLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const bool first = first_line_;
   first_line_ = false;
@@ -194,11 +238,9 @@ void BatchRunner::RunLine(std::string_view line) {
       append(ProfitCell(row));
     }
   }
-  if (!error.empty()) {
-    ++failed_;
-    AppendTsvEscaped(out_, error);
-  }
+  if (!error.empty()) AppendTsvEscaped(out_, error);
   out_ += '\n';
+  if (!error.empty()) ++failed_;
 }
 
 }  // namespace luntram::cli

@@ -1,6 +1,7 @@
 // --batch: many input sets through the ladder command, one per line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,13 +20,17 @@ namespace luntram::cli {
 // Each set starts from an empty table, so a failed set shows the cells it
 // wrote before it failed. A line that does not have four fields fails with
 // its reason in the last column. A header line in gives kBatchOutputHeader
-// out.
+// out. A line longer than kMaxBatchLine bytes is not read: it fails with
+// its length in the last column, and so does a set that runs out of memory;
+// the batch goes on after both.
 inline constexpr std::string_view kBatchHeader = "entry\tlot\tdirection\tpips";
 extern const std::string_view kBatchOutputHeader;
+inline constexpr std::size_t kMaxBatchLine = std::size_t(1) << 20;
 
 // Feeds input in chunks of any size and hands out output in blocks; holds
 // its buffers across lines, so that a line costs no allocation once they
-// have grown to the longest line.
+// have grown to the longest line. Memory stays within a small multiple of
+// kMaxBatchLine.
 class BatchRunner {
  public:
   // Receives the output in blocks of a few hundred kilobytes; returns false
@@ -42,6 +47,8 @@ class BatchRunner {
   bool Feed(std::string_view chunk);
   // Runs a last line without a line feed and hands out what is left.
   bool Finish();
+  // Hands out the lines finished so far, for a reader that waits for them.
+  bool Flush();
 
   std::uint64_t Sets() const noexcept { return sets_; }
   std::uint64_t Failed() const noexcept { return failed_; }
@@ -50,13 +57,16 @@ class BatchRunner {
   class Window;
 
   void RunLine(std::string_view line);
-  bool Flush();
+  void RunOverlongLine(std::uint64_t length);
+  void AnswerLine(std::string_view line);
+  // 24 empty cells and `reason` in the error column.
+  void AppendFailure(std::string_view reason);
 
   Sink sink_;
   // The computed cells hold digits, signs, "E", "INF", "NAN" and the two
   // separators: with separators that need no escape, neither do they.
   bool computed_cells_plain_;
-  LineSplitter lines_;
+  LineSplitter lines_{kMaxBatchLine};
   std::string out_;
   std::unique_ptr<Window> window_;
   bool first_line_ = true;

@@ -25,8 +25,20 @@ bool WriteAll(StandardStream stream, std::string_view text);
 // Whether a person is watching the stream (a terminal or console).
 bool IsTerminal(StandardStream stream) noexcept;
 
+// From here on an interrupt or termination request (SIGINT and SIGTERM;
+// Ctrl+C and Ctrl+Break on a Windows console) no longer ends the program at
+// once: StopSignal() tells that one came, and ReadInput stops waiting.
+void CatchStopSignals() noexcept;
+
+// The number of the signal that asked the program to stop (SIGBREAK for
+// Ctrl+Break), 0 while none did.
+int StopSignal() noexcept;
+
+// Whether ReadInput would return without waiting for input to come.
+bool InputReady() noexcept;
+
 // Reads up to `size` bytes of standard input as they are: the count, 0 at
-// its end, or -1 with errno set.
+// its end, or -1 with errno set; -1 with EINTR once StopSignal() is set.
 long ReadInput(char* buffer, std::size_t size) noexcept;
 
 }  // namespace luntram::cli

@@ -1,12 +1,30 @@
 // POSIX: arguments and streams are bytes already; UTF-8 passes unchanged.
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 
 #include "console.h"
 
 namespace luntram::cli {
+namespace {
+
+volatile std::sig_atomic_t stop_signal = 0;
+// A byte in this pipe wakes a reader waiting for input: a signal that comes
+// between the check of stop_signal and the wait is not missed.
+std::array<int, 2> wake_pipe{-1, -1};
+
+void OnStopSignal(int signal) {
+  const int saved = errno;
+  stop_signal = signal;
+  static_cast<void>(::write(wake_pipe[1], "", 1));
+  errno = saved;
+}
+
+}  // namespace
 
 void PrepareStandardStreams() noexcept {
   // A reader that went away is a write error to report, not a silent death.
@@ -34,8 +52,42 @@ bool IsTerminal(StandardStream stream) noexcept {
   return ::isatty(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
 }
 
+void CatchStopSignals() noexcept {
+  if (::pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    struct sigaction previous {};
+    // A signal the caller chose to ignore (a background job's SIGINT) stays
+    // ignored.
+    if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+int StopSignal() noexcept { return stop_signal; }
+
+bool InputReady() noexcept {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  while (true) {
+    const int ready = ::poll(&input, 1, 0);
+    if (ready < 0 && errno == EINTR) continue;
+    return ready > 0;
+  }
+}
+
 long ReadInput(char* buffer, std::size_t size) noexcept {
   while (true) {
+    if (stop_signal != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    std::array<pollfd, 2> waits{pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{wake_pipe[0], POLLIN, 0}};
+    const int ready = ::poll(waits.data(), waits.size(), -1);
+    if (ready < 0 && errno == EINTR) continue;
+    // Woken by a stop signal; a poll that failed leaves the waiting to read.
+    if (ready > 0 && waits[0].revents == 0) continue;
     const ssize_t got = ::read(STDIN_FILENO, buffer, size);
     if (got < 0 && errno == EINTR) continue;
     return long(got);

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ constexpr int kExitDone = 0;
 constexpr int kExitCommandFailed = 1;
 constexpr int kExitBadUsage = 2;
 constexpr int kExitOutputFailed = 3;
+// Plus the number of the signal that stopped a batch, as a shell reports a
+// program the signal ended.
+constexpr int kExitSignalBase = 128;
 
 constexpr std::string_view kProgramName = "luntram-ladder";
 
@@ -79,13 +83,23 @@ class Progress {
   double last_;
 };
 
-int RunBatch() {
+int FeedBatch(BatchRunner& runner, Progress& progress) {
   constexpr std::size_t kReadSize = 1 << 20;
-  BatchRunner runner([](std::string_view block) { return WriteOutput(block); });
-  Progress progress(IsTerminal(StandardStream::Error));
   std::string buffer(kReadSize, '\0');
   while (true) {
+    // A program that waits for the answers to what it wrote gets them
+    // before this one waits in turn; a file or a busy pipe never waits.
+    if (!InputReady() && !runner.Flush()) {
+      progress.End(runner);
+      return kExitOutputFailed;
+    }
     const long got = ReadInput(buffer.data(), buffer.size());
+    if (const int signal = StopSignal(); signal != 0) {
+      // Every finished line goes out; a line not yet complete is dropped.
+      const bool written = runner.Flush();
+      progress.End(runner);
+      return written ? kExitSignalBase + signal : kExitOutputFailed;
+    }
     if (got < 0) {
       const int error = errno;
       static_cast<void>(runner.Finish());
@@ -105,6 +119,22 @@ int RunBatch() {
   progress.End(runner);
   if (!written) return kExitOutputFailed;
   return runner.Failed() != 0 ? kExitCommandFailed : kExitDone;
+}
+
+int RunBatch() {
+  BatchRunner runner([](std::string_view block) { return WriteOutput(block); });
+  Progress progress(IsTerminal(StandardStream::Error));
+  CatchStopSignals();
+  try {
+    return FeedBatch(runner, progress);
+  } catch (const std::bad_alloc&) {
+    // A set that runs out of memory is answered in its line; this is the
+    // input itself. The lines finished go out, and the note needs no memory.
+    static_cast<void>(runner.Flush());
+    WriteError(kProgramName);
+    WriteError(": not enough memory to read standard input\n");
+    return kExitOutputFailed;
+  }
 }
 
 int ReportBadUsage(const std::string& reason) {

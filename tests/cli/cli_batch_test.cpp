@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +20,11 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitCommandFailed = 1;
 constexpr int kExitOutputFailed = 3;
+constexpr int kExitSignalBase = 128;
+constexpr std::size_t kMaxLine = std::size_t(1) << 20;
+// Long enough for a loaded machine; a program that holds its answers back
+// fails here instead of hanging the test.
+constexpr std::chrono::milliseconds kAnswerTimeout{10000};
 
 const std::string kInputHeader = "entry\tlot\tdirection\tpips\n";
 const std::string kOutputHeader =
@@ -165,6 +174,117 @@ TEST(CliBatch, OutputThatCannotBeWrittenExitsThree) {
       RunLadderProgram({{"--batch"}, {"LC_ALL=C"}, Stdout::DevFull, "1.3\t0.01\tBuy\t50\n"});
   EXPECT_EQ(result.exit_code, kExitOutputFailed);
   EXPECT_NE(result.err.find("cannot write standard output"), std::string::npos) << result.err;
+}
+
+// A program that writes a line and waits for its answer before it writes
+// the next gets each answer while the batch waits for more input.
+TEST(CliBatch, AnswersEachLineBeforeWaitingForTheNext) {
+  const struct {
+    std::string in;
+    std::string out;
+  } kExchanges[] = {
+      {kInputHeader, kOutputHeader},
+      {"1,30000\t0,01\tBuy\t50\n", LadderLine(test::kBuyLadder)},
+      {"abc\t0,01\tBuy\t50\r\n",
+       FailedLine({"abc", "0,01"}, "'abc' is not a valid floating point value.")},
+      {"1,30000\t0,01", ""},  // half a line gives no answer yet
+      {"\tSell\t50\n", LadderLine(test::kSellLadder)},
+  };
+  LadderCoProcess program({"--batch", "--decimal-separator", ","});
+  for (const auto& exchange : kExchanges) {
+    program.Write(exchange.in);
+    if (exchange.out.empty()) continue;
+    const std::optional<std::string> answer = program.ReadLine(kAnswerTimeout);
+    ASSERT_TRUE(answer) << "no answer to " << exchange.in;
+    EXPECT_EQ(*answer + "\n", exchange.out);
+  }
+  const ProgramResult rest = program.Finish(kAnswerTimeout);
+  EXPECT_EQ(rest.exit_code, kExitCommandFailed);
+  EXPECT_EQ(rest.out, "");
+}
+
+// SIGINT or SIGTERM while sets are in the output buffer, while the program
+// writes them to a reader that is not reading yet: every finished set comes
+// out, a line not yet complete does not, and the exit code names the signal.
+TEST(CliBatch, AStopSignalDeliversEveryFinishedSet) {
+  constexpr int kSets = 1000;
+  std::string sets;
+  for (int i = 0; i < kSets; ++i)
+    sets += i % 2 == 0 ? "1,30000\t0,01\tBuy\t50\n" : "x\t1\tBuy\t50\n";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    LadderCoProcess program({"--batch", "--decimal-separator", ","});
+    program.Write(sets + "1,30000\t0,01\tBuy");
+    ASSERT_TRUE(program.WaitUntilInputTaken(kAnswerTimeout));
+    program.Signal(signal);
+    const ProgramResult result = program.Finish(kAnswerTimeout);
+    EXPECT_EQ(result.exit_code, kExitSignalBase + signal) << result.err;
+    const std::vector<std::string_view> lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), std::size_t(kSets)) << "signal " << signal;
+    for (std::size_t i = 0; i < lines.size(); i += 111) {
+      const std::string expected =
+          i % 2 == 0 ? LadderLine(test::kBuyLadder)
+                     : FailedLine({"x", "1"}, "'x' is not a valid floating point value.");
+      EXPECT_EQ(std::string(lines[i]) + "\n", expected) << i;
+    }
+  }
+}
+
+// A line over the limit fails in its own line with its length and the
+// limit; the lines around it, and one of exactly the limit, are answered.
+TEST(CliBatch, ALineOverTheLimitFailsAloneAndTheBatchGoesOn) {
+  const std::string at_limit = std::string(kMaxLine - 9, '7') + "\t1\tBuy\t50";
+  const std::string over_limit = at_limit + "0";
+  const ProgramResult result = RunBatch("1,30000\t0,01\tBuy\t50\n" + at_limit + "\n" + over_limit +
+                                        "\r\n1,30000\t0,01\tSell\t50\n" + over_limit);
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  const std::vector<std::string_view> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(std::string(lines[0]) + "\n", LadderLine(test::kBuyLadder));
+  EXPECT_EQ(lines[1].substr(0, 8), "77777777");
+  EXPECT_EQ(std::string(lines[2]) + "\n",
+            FailedLine({}, "line of " + std::to_string(kMaxLine + 2) +
+                               " bytes is longer than the limit of 1048576 bytes; not read"));
+  EXPECT_EQ(std::string(lines[3]) + "\n", LadderLine(test::kSellLadder));
+  EXPECT_EQ(std::string(lines[4]) + "\n",
+            FailedLine({}, "line of " + std::to_string(kMaxLine + 1) +
+                               " bytes is longer than the limit of 1048576 bytes; not read"));
+}
+
+// Under an address-space limit a few times the line limit, a line many
+// times the limit costs no more than a short one: the sets before and after
+// it are answered, and it fails alone.
+TEST(CliBatch, AHugeLineUnderAMemoryLimitLosesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves terabytes of address space";
+#else
+  if (RunsUnderEmulator()) GTEST_SKIP() << "the limit would apply to the emulator";
+  constexpr std::size_t kAddressSpace = std::size_t(256) << 20;
+  constexpr std::size_t kHugeEntry = std::size_t(64) << 20;
+  const std::string fields_after = "\t0,01\tBuy\t50";
+  constexpr int kSets = 1000;
+  std::string input;
+  for (int i = 0; i < kSets; ++i) input += "1,30000\t0,01\tBuy\t50\n";
+  input.append(kHugeEntry, 'x');
+  input += fields_after + "\n";
+  for (int i = 0; i < kSets; ++i) input += "1,30000\t0,01\tSell\t50\n";
+  const ProgramResult result = RunLadderProgram({{"--batch", "--decimal-separator", ","},
+                                                 {"LC_ALL=C"},
+                                                 Stdout::Captured,
+                                                 std::move(input),
+                                                 kAddressSpace});
+  EXPECT_EQ(result.exit_code, kExitCommandFailed) << result.err;
+  EXPECT_EQ(result.err, "");
+  const std::vector<std::string_view> lines = Lines(result.out);
+  ASSERT_EQ(lines.size(), std::size_t(2 * kSets + 1));
+  for (int i = 0; i < kSets; ++i) {
+    ASSERT_EQ(std::string(lines[std::size_t(i)]) + "\n", LadderLine(test::kBuyLadder)) << i;
+    ASSERT_EQ(std::string(lines[std::size_t(kSets + 1 + i)]) + "\n", LadderLine(test::kSellLadder))
+        << i;
+  }
+  EXPECT_EQ(std::string(lines[kSets]) + "\n",
+            FailedLine({}, "line of " + std::to_string(kHugeEntry + fields_after.size()) +
+                               " bytes is longer than the limit of 1048576 bytes; not read"));
+#endif
 }
 
 }  // namespace

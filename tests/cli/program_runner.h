@@ -2,8 +2,11 @@
 // every argument reaches it byte for byte.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace luntram::cli_test {
@@ -23,6 +26,8 @@ struct ProgramRun {
   Stdout stdout_target = Stdout::Captured;
   // Standard input: these bytes (through a temporary file), or /dev/null.
   std::optional<std::string> input = std::nullopt;
+  // A limit on the child's address space in bytes (through prlimit).
+  std::optional<std::size_t> address_space_limit = std::nullopt;
 };
 
 struct ProgramResult {
@@ -32,5 +37,38 @@ struct ProgramResult {
 };
 
 ProgramResult RunLadderProgram(const ProgramRun& run);
+
+// Whether the program runs under an emulator (a cross build).
+bool RunsUnderEmulator();
+
+// The program with a pipe at each standard stream, driven a line at a time;
+// killed if it still runs when the object goes.
+class LadderCoProcess {
+ public:
+  explicit LadderCoProcess(std::vector<std::string> args,
+                           std::vector<std::string> env = {"LC_ALL=C"});
+  ~LadderCoProcess();
+  LadderCoProcess(const LadderCoProcess&) = delete;
+  LadderCoProcess& operator=(const LadderCoProcess&) = delete;
+
+  void Write(std::string_view text);
+  // The next line of standard output without its "\n", or nothing when no
+  // whole line came within `timeout`.
+  std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+  // Whether the program read all that was written to it within `timeout`.
+  bool WaitUntilInputTaken(std::chrono::milliseconds timeout);
+  void Signal(int signal);
+  // Closes standard input and reads both outputs to their end (the lines
+  // ReadLine gave excluded); a program still running after `timeout` is
+  // killed.
+  ProgramResult Finish(std::chrono::milliseconds timeout);
+
+ private:
+  int pid_ = -1;
+  int input_ = -1;
+  int output_ = -1;
+  int error_ = -1;
+  std::string pending_;
+};
 
 }  // namespace luntram::cli_test
