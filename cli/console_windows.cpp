@@ -10,10 +10,14 @@
 // clang-format on
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "console.h"
 #include "text.h"
@@ -35,6 +39,60 @@ bool WriteConsole(HANDLE console, std::string_view text) {
     rest.remove_prefix(written);
   }
   return true;
+}
+
+// A Ctrl+C that cuts a console read short may reach its handler after the
+// read has returned; an empty read waits this long for it.
+constexpr DWORD kConsoleStopGraceMs = 100;
+
+std::atomic<int> stop_signal{0};
+// Set once a stop signal came; null until the reader below runs.
+HANDLE stop_event = nullptr;
+
+// Standard input is read on a thread of its own, so that a stop ends the
+// wait for input that may never come: the program ends with that read still
+// waiting. Its buffer is never freed, since that read may yet fill it.
+struct Reader {
+  HANDLE asked = nullptr;
+  HANDLE done = nullptr;
+  char* buffer = nullptr;
+  DWORD capacity = 0;
+  DWORD size = 0;
+  long got = 0;
+  int error = 0;
+};
+Reader reader;
+
+HANDLE InputHandle() noexcept { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdin))); }
+
+// The bytes as they are, as a binary-mode _read gives them.
+long ReadBytes(char* buffer, DWORD size, int& error) noexcept {
+  DWORD got = 0;
+  if (ReadFile(InputHandle(), buffer, size, &got, nullptr)) return long(got);
+  const DWORD failure = GetLastError();
+  if (failure == ERROR_BROKEN_PIPE) return 0;  // the writer closed its end
+  error = failure == ERROR_INVALID_HANDLE ? EBADF : EIO;
+  return -1;
+}
+
+DWORD WINAPI ReadForMainThread(LPVOID) {
+  while (WaitForSingleObject(reader.asked, INFINITE) == WAIT_OBJECT_0) {
+    reader.got = ReadBytes(reader.buffer, reader.size, reader.error);
+    SetEvent(reader.done);
+  }
+  return 0;
+}
+
+BOOL WINAPI OnConsoleControl(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  stop_signal = event == CTRL_C_EVENT ? SIGINT : SIGBREAK;
+  SetEvent(stop_event);
+  return TRUE;
+}
+
+bool ConsoleInput() noexcept {
+  DWORD mode;
+  return GetConsoleMode(InputHandle(), &mode) != 0;
 }
 
 }  // namespace
@@ -77,9 +135,78 @@ bool IsTerminal(StandardStream stream) noexcept {
   return _isatty(_fileno(stream == StandardStream::Output ? stdout : stderr)) != 0;
 }
 
+void CatchStopSignals() noexcept {
+  const HANDLE events[] = {CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                           CreateEventW(nullptr, FALSE, FALSE, nullptr),
+                           CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  const HANDLE thread = std::find(std::begin(events), std::end(events), nullptr) == std::end(events)
+                            ? CreateThread(nullptr, 0, ReadForMainThread, nullptr, 0, nullptr)
+                            : nullptr;
+  if (thread == nullptr) {
+    // Reads as before, and Ctrl+C ends the program as before.
+    for (const HANDLE event : events)
+      if (event != nullptr) CloseHandle(event);
+    return;
+  }
+  CloseHandle(thread);
+  stop_event = events[0];
+  reader.asked = events[1];
+  reader.done = events[2];
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+int StopSignal() noexcept { return stop_signal; }
+
+bool InputReady() noexcept {
+  const HANDLE input = InputHandle();
+  switch (GetFileType(input)) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE: {
+      // A closed pipe's read returns at once; a pipe that cannot be peeked
+      // at (Wine's own pipes) may wait.
+      DWORD available = 0;
+      if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) return available > 0;
+      return GetLastError() == ERROR_BROKEN_PIPE;
+    }
+    default:  // a console waits for its user
+      return false;
+  }
+}
+
 long ReadInput(char* buffer, std::size_t size) noexcept {
-  const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
-  return _read(_fileno(stdin), buffer, chunk);
+  const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
+  int error = 0;
+  if (stop_event == nullptr) {
+    const long got = ReadBytes(buffer, chunk, error);
+    errno = error;
+    return got;
+  }
+  if (stop_signal != 0) {
+    errno = EINTR;
+    return -1;
+  }
+  if (reader.capacity < chunk) {
+    reader.buffer = new (std::nothrow) char[chunk];
+    if (reader.buffer == nullptr) {
+      reader.capacity = 0;
+      errno = ENOMEM;
+      return -1;
+    }
+    reader.capacity = chunk;
+  }
+  reader.size = chunk;
+  reader.error = 0;
+  SetEvent(reader.asked);
+  const HANDLE waits[] = {reader.done, stop_event};
+  if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+    errno = EINTR;
+    return -1;
+  }
+  if (reader.got <= 0 && ConsoleInput()) WaitForSingleObject(stop_event, kConsoleStopGraceMs);
+  if (reader.got > 0) std::memcpy(buffer, reader.buffer, std::size_t(reader.got));
+  errno = reader.error;
+  return reader.got;
 }
 
 }  // namespace luntram::cli

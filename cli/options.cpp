@@ -218,7 +218,17 @@ std::string HelpText() {
          "                           last column. With a header in, a header line\n"
          "                           (entry1 lot1 profit1 ... profit8 error) comes out.\n"
          "                           Progress goes to standard error when it is a\n"
-         "                           terminal.\n"
+         "                           terminal. The answers so far are written\n"
+         "                           whenever more input is to be waited for, so a\n"
+         "                           program can write a line and read its answer. A\n"
+         "                           line longer than 1048576 bytes is not read: it\n"
+         "                           fails with its length in the last column, as a\n"
+         "                           set that runs out of memory fails, and the batch\n"
+         "                           goes on. SIGINT or SIGTERM (Ctrl+C or Ctrl+Break\n"
+         "                           on Windows) writes every finished line and ends\n"
+         "                           with exit status 128 + the signal's number: 130\n"
+         "                           for SIGINT and Ctrl+C, 143 for SIGTERM, 149 for\n"
+         "                           Ctrl+Break; a line not yet complete is dropped.\n"
          "\n"
          "  --help                   print this help and exit\n"
          "  --version                print the version and exit\n"
@@ -229,7 +239,9 @@ std::string HelpText() {
          "Exit status: 0 done (with --batch: every set completed), 1 the command\n"
          "failed (a text that is no number, an arithmetic overflow; with --batch: at\n"
          "least one set failed), 2 bad usage, 3 the output could not be written or\n"
-         "the input could not be read.\n";
+         "the input could not be read (with --batch: also when no memory was left to\n"
+         "read it; the lines finished before are written), 128 + a signal's number\n"
+         "when SIGINT or SIGTERM ended a --batch.\n";
 }
 
 }  // namespace luntram::cli
