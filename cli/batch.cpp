@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
+#include "escape.h"
 #include "luntram/errors.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
-#include "output.h"
 
 namespace luntram::cli {
 namespace {
@@ -105,8 +105,8 @@ class BatchRunner::Window final : public LadderWindow {
 
 BatchRunner::BatchRunner(Sink sink)
     : sink_(std::move(sink)),
-      computed_cells_plain_(!NeedsTsvEscape(DecimalMark().View()) &&
-                            !NeedsTsvEscape(ThousandMark().View())),
+      computed_cells_plain_(!NeedsEscape(DecimalMark().View()) &&
+                            !NeedsEscape(ThousandMark().View())),
       window_(std::make_unique<Window>()) {
   out_.reserve(kOutputBlock + 4096);
 }
@@ -158,9 +158,9 @@ void BatchRunner::RunLine(std::string_view line) {
             std::to_string(count);
   }
   // Row 1 echoes the input texts; the rest are computed.
-  AppendTsvEscaped(out_, window_->Caption(EntryCell(1)));
+  AppendEscaped(out_, window_->Caption(EntryCell(1)));
   out_ += '\t';
-  AppendTsvEscaped(out_, window_->Caption(LotCell(1)));
+  AppendEscaped(out_, window_->Caption(LotCell(1)));
   out_ += '\t';
   if (computed_cells_plain_) {
     // Gathered on the stack without a library call per cell, then
@@ -184,7 +184,7 @@ void BatchRunner::RunLine(std::string_view line) {
     out_.append(cells.data(), std::size_t(at - cells.data()));
   } else {
     const auto append = [&](int panel) {
-      AppendTsvEscaped(out_, window_->Caption(panel));
+      AppendEscaped(out_, window_->Caption(panel));
       out_ += '\t';
     };
     append(ProfitCell(1));
@@ -196,7 +196,7 @@ void BatchRunner::RunLine(std::string_view line) {
   }
   if (!error.empty()) {
     ++failed_;
-    AppendTsvEscaped(out_, error);
+    AppendEscaped(out_, error);
   }
   out_ += '\n';
 }

@@ -25,6 +25,10 @@ bool WriteAll(StandardStream stream, std::string_view text);
 // Whether a person is watching the stream (a terminal or console).
 bool IsTerminal(StandardStream stream) noexcept;
 
+// For --help: where the separators come from when no option sets them, as
+// lines that end in a newline and lead into the list of separator options.
+std::string_view DefaultSeparatorsText() noexcept;
+
 // Reads up to `size` bytes of standard input as they are: the count, 0 at
 // its end, or -1 with errno set.
 long ReadInput(char* buffer, std::size_t size) noexcept;

@@ -34,6 +34,11 @@ bool IsTerminal(StandardStream stream) noexcept {
   return ::isatty(stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO) == 1;
 }
 
+std::string_view DefaultSeparatorsText() noexcept {
+  return "Separators, by default those of the locale named by LC_ALL, LC_NUMERIC or\n"
+         "LANG (\".\" and \",\" when it cannot be loaded):\n";
+}
+
 long ReadInput(char* buffer, std::size_t size) noexcept {
   while (true) {
     const ssize_t got = ::read(STDIN_FILENO, buffer, size);

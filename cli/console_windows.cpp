@@ -77,6 +77,11 @@ bool IsTerminal(StandardStream stream) noexcept {
   return _isatty(_fileno(stream == StandardStream::Output ? stdout : stderr)) != 0;
 }
 
+std::string_view DefaultSeparatorsText() noexcept {
+  return "Separators, by default the decimal and digit grouping symbols of the user's\n"
+         "regional settings (\".\" and \",\" for one longer than a character):\n";
+}
+
 long ReadInput(char* buffer, std::size_t size) noexcept {
   const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX));
   return _read(_fileno(stdin), buffer, chunk);

@@ -10,6 +10,7 @@
 
 #include "batch.h"
 #include "console.h"
+#include "escape.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
@@ -107,8 +108,9 @@ int RunBatch() {
   return runner.Failed() != 0 ? kExitCommandFailed : kExitDone;
 }
 
+// A reason can quote an argument, which may hold any byte.
 int ReportBadUsage(const std::string& reason) {
-  WriteError(std::string(kProgramName) + ": " + reason + "\n" + std::string(UsageText()));
+  WriteError(std::string(kProgramName) + ": " + Escaped(reason) + "\n" + std::string(UsageText()));
   return kExitBadUsage;
 }
 
@@ -131,7 +133,7 @@ int Run(RunRequest request) {
     error = ErrorBoxText(failure.Message());
   }
   const bool written = WriteOutput(RenderOutput(request.form, window, error));
-  if (error) WriteError(*error + "\n");
+  if (error) WriteError(Escaped(*error) + "\n");
   if (!written) return kExitOutputFailed;
   return error ? kExitCommandFailed : kExitDone;
 }
@@ -139,7 +141,7 @@ int Run(RunRequest request) {
 int Dispatch(const CommandLine& command_line) {
   if (const auto* request = std::get_if<RunRequest>(&command_line)) return Run(*request);
   if (std::holds_alternative<HelpRequest>(command_line))
-    return WriteOutput(HelpText()) ? kExitDone : kExitOutputFailed;
+    return WriteOutput(HelpText(DefaultSeparatorsText())) ? kExitDone : kExitOutputFailed;
   if (std::holds_alternative<VersionRequest>(command_line))
     return WriteOutput(std::string(kProgramName) + " " + LUNTRAM_VERSION + "\n")
                ? kExitDone

@@ -43,7 +43,10 @@ const BadUsage kBadUsages[] = {
      "option --decimal-separator takes one UTF-8 character or an empty text, not 'ab'"},
     {"TruncatedUtf8Separator",
      {"--thousand-separator=\xd0"},
-     "option --thousand-separator takes one UTF-8 character or an empty text, not '\xd0'"},
+     "option --thousand-separator takes one UTF-8 character or an empty text, not '\\xD0'"},
+    // A reason quotes the argument escaped, as every output does.
+    {"UnknownOptionWithTerminalControls", {"--\x1b]0;X\a"}, "unknown option '--\\x1B]0;X\\x07'"},
+    {"ArgumentWithC1AndLineFeed", {"\u009b2J\n"}, "unexpected argument '\\xC2\\x9B2J\\n'"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
     // Separators that would make a number read as another one, or break a
     // line or a field of the output.
