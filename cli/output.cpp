@@ -61,12 +61,15 @@ char ShortEscape(char32_t code) noexcept {
   }
 }
 
+// The largest code a \uXXXX escape holds; every character JSON escapes here
+// is below it.
+constexpr char32_t kLastFourDigitCode = 0xFFFF;
+
 // JSON's own notation for the characters the escape rule escapes: a reader
 // gets each control character back as it was. JSON carries characters, not
 // bytes, so an ill-formed sequence becomes U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
-  static constexpr char32_t kLastFourDigitCode = 0xFFFF;
   out += '"';
   while (!text.empty()) {
     const EscapeUnit unit = NextEscapeUnit(text);
