@@ -15,9 +15,9 @@
 
 #include "batch.h"
 #include "bench_support.h"
+#include "escape.h"
 #include "line_splitter.h"
 #include "luntram/ladder_command.h"
-#include "output.h"
 
 namespace luntram::bench {
 namespace {
@@ -156,9 +156,9 @@ class PeerBatch {
       Print("%.15Lg", lot[k]);
       Print("%.5Lf", profit[k]);
     }
-    cli::AppendTsvEscaped(out_, fields[0]);
+    cli::AppendEscaped(out_, fields[0]);
     out_ += '\t';
-    cli::AppendTsvEscaped(out_, fields[1]);
+    cli::AppendEscaped(out_, fields[1]);
     out_ += '\t';
     for (std::size_t i = 0; i < cell_; ++i) {
       out_ += cells_[i];

@@ -7,10 +7,10 @@
 #include <new>
 #include <string>
 
+#include "escape.h"
 #include "luntram/errors.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
-#include "output.h"
 
 namespace luntram::cli {
 namespace {
@@ -112,8 +112,8 @@ class BatchRunner::Window final : public LadderWindow {
 
 BatchRunner::BatchRunner(Sink sink)
     : sink_(std::move(sink)),
-      computed_cells_plain_(!NeedsTsvEscape(DecimalMark().View()) &&
-                            !NeedsTsvEscape(ThousandMark().View())),
+      computed_cells_plain_(!NeedsEscape(DecimalMark().View()) &&
+                            !NeedsEscape(ThousandMark().View())),
       window_(std::make_unique<Window>()) {
   out_.reserve(kOutputBlock + 4096);
 }
@@ -172,7 +172,7 @@ void BatchRunner::RunLine(std::string_view line) {
 void BatchRunner::AppendFailure(std::string_view reason) {
   ++failed_;
   out_.append(kCells, '\t');
-  AppendTsvEscaped(out_, reason);
+  AppendEscaped(out_, reason);
   out_ += '\n';
 }
 
@@ -202,9 +202,9 @@ void BatchRunner::AnswerLine(std::string_view line) {
             std::to_string(count);
   }
   // Row 1 echoes the input texts; the rest are computed.
-  AppendTsvEscaped(out_, window_->Caption(EntryCell(1)));
+  AppendEscaped(out_, window_->Caption(EntryCell(1)));
   out_ += '\t';
-  AppendTsvEscaped(out_, window_->Caption(LotCell(1)));
+  AppendEscaped(out_, window_->Caption(LotCell(1)));
   out_ += '\t';
   if (computed_cells_plain_) {
     // Gathered on the stack without a library call per cell, then
@@ -228,7 +228,7 @@ void BatchRunner::AnswerLine(std::string_view line) {
     out_.append(cells.data(), std::size_t(at - cells.data()));
   } else {
     const auto append = [&](int panel) {
-      AppendTsvEscaped(out_, window_->Caption(panel));
+      AppendEscaped(out_, window_->Caption(panel));
       out_ += '\t';
     };
     append(ProfitCell(1));
@@ -238,9 +238,11 @@ void BatchRunner::AnswerLine(std::string_view line) {
       append(ProfitCell(row));
     }
   }
-  if (!error.empty()) AppendTsvEscaped(out_, error);
+  if (!error.empty()) {
+    ++failed_;
+    AppendEscaped(out_, error);
+  }
   out_ += '\n';
-  if (!error.empty()) ++failed_;
 }
 
 }  // namespace luntram::cli

@@ -37,6 +37,10 @@ int StopSignal() noexcept;
 // Whether ReadInput would return without waiting for input to come.
 bool InputReady() noexcept;
 
+// For --help: where the separators come from when no option sets them, as
+// lines that end in a newline and lead into the list of separator options.
+std::string_view DefaultSeparatorsText() noexcept;
+
 // Reads up to `size` bytes of standard input as they are: the count, 0 at
 // its end, or -1 with errno set; -1 with EINTR once StopSignal() is set.
 long ReadInput(char* buffer, std::size_t size) noexcept;

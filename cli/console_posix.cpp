@@ -77,6 +77,11 @@ bool InputReady() noexcept {
   }
 }
 
+std::string_view DefaultSeparatorsText() noexcept {
+  return "Separators, by default those of the locale named by LC_ALL, LC_NUMERIC or\n"
+         "LANG (\".\" and \",\" when it cannot be loaded):\n";
+}
+
 long ReadInput(char* buffer, std::size_t size) noexcept {
   while (true) {
     if (stop_signal != 0) {

@@ -174,6 +174,11 @@ bool InputReady() noexcept {
   }
 }
 
+std::string_view DefaultSeparatorsText() noexcept {
+  return "Separators, by default the decimal and digit grouping symbols of the user's\n"
+         "regional settings (\".\" and \",\" for one longer than a character):\n";
+}
+
 long ReadInput(char* buffer, std::size_t size) noexcept {
   const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, INT_MAX));
   int error = 0;

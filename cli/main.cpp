@@ -11,6 +11,7 @@
 
 #include "batch.h"
 #include "console.h"
+#include "escape.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 #include "luntram/ladder_command.h"
@@ -137,8 +138,9 @@ int RunBatch() {
   }
 }
 
+// A reason can quote an argument, which may hold any byte.
 int ReportBadUsage(const std::string& reason) {
-  WriteError(std::string(kProgramName) + ": " + reason + "\n" + std::string(UsageText()));
+  WriteError(std::string(kProgramName) + ": " + Escaped(reason) + "\n" + std::string(UsageText()));
   return kExitBadUsage;
 }
 
@@ -161,7 +163,7 @@ int Run(RunRequest request) {
     error = ErrorBoxText(failure.Message());
   }
   const bool written = WriteOutput(RenderOutput(request.form, window, error));
-  if (error) WriteError(*error + "\n");
+  if (error) WriteError(Escaped(*error) + "\n");
   if (!written) return kExitOutputFailed;
   return error ? kExitCommandFailed : kExitDone;
 }
@@ -169,7 +171,7 @@ int Run(RunRequest request) {
 int Dispatch(const CommandLine& command_line) {
   if (const auto* request = std::get_if<RunRequest>(&command_line)) return Run(*request);
   if (std::holds_alternative<HelpRequest>(command_line))
-    return WriteOutput(HelpText()) ? kExitDone : kExitOutputFailed;
+    return WriteOutput(HelpText(DefaultSeparatorsText())) ? kExitDone : kExitOutputFailed;
   if (std::holds_alternative<VersionRequest>(command_line))
     return WriteOutput(std::string(kProgramName) + " " + LUNTRAM_VERSION + "\n")
                ? kExitDone

@@ -162,7 +162,7 @@ std::string_view UsageText() noexcept {
          "       luntram-ladder --batch [--decimal-separator C] [--thousand-separator C]\n";
 }
 
-std::string HelpText() {
+std::string HelpText(std::string_view default_separators) {
   return std::string(UsageText()) +
          "\n"
          "Works out the eight-level averaging ladder as the window's command does and\n"
@@ -176,9 +176,8 @@ std::string HelpText() {
          "  --direction TEXT         \"Buy\" or \"Sell\" (ComboBox2; default empty); any\n"
          "                           other text computes nothing\n"
          "  --pips TEXT              profit in pips (ComboBox3; default empty)\n"
-         "\n"
-         "Separators, by default those of the locale named by LC_ALL, LC_NUMERIC or\n"
-         "LANG (\".\" and \",\" when it cannot be loaded):\n"
+         "\n" +
+         std::string(default_separators) +
          "  --decimal-separator C    one UTF-8 character, or an empty text for none\n"
          "  --thousand-separator C   one UTF-8 character, or an empty text for none\n"
          "A digit, \"+\", \"-\", \"e\", \"E\" or a control character is refused as a\n"
@@ -188,17 +187,16 @@ std::string HelpText() {
          "\n"
          "Output, one form at most; cells the command did not write are empty:\n"
          "  (default)                the table under the window's column headers;\n"
-         "                           cells escaped as in --tsv, other control\n"
-         "                           characters as \\xHH; columns pad to at most 40\n"
-         "                           characters, a longer cell is printed whole and\n"
-         "                           shifts the rest of its line\n"
+         "                           columns pad to at most 40 characters, a longer\n"
+         "                           cell is printed whole and shifts the rest of its\n"
+         "                           line\n"
          "  --tsv                    eight lines: row, entry, lot and profit, separated\n"
-         "                           by tabs; a tab, line feed, carriage return or\n"
-         "                           backslash in a cell is written \\t, \\n, \\r or \\\\\n"
+         "                           by tabs; cells escaped (Escapes, below)\n"
          "  --json                   one object: {\"rows\":[{\"row\":1,\"entry\":TEXT,\n"
          "                           \"lot\":TEXT,\"profit\":TEXT},...],\"revealed\":BOOL,\n"
-         "                           \"error\":TEXT or null}; bytes that are not valid\n"
-         "                           UTF-8 become U+FFFD\n"
+         "                           \"error\":TEXT or null}; TEXT in JSON's notation,\n"
+         "                           control characters as \\u00XX and bytes that are\n"
+         "                           not valid UTF-8 as \\ufffd (U+FFFD)\n"
          "  --trace                  each read, caption write and reveal of the command,\n"
          "                           in order: \"read Edit1\", \"caption Panel13 TEXT\",\n"
          "                           \"show Panel1\"; TEXT escaped as in --tsv\n"
@@ -232,6 +230,14 @@ std::string HelpText() {
          "\n"
          "  --help                   print this help and exit\n"
          "  --version                print the version and exit\n"
+         "\n"
+         "Escapes: in every form but --json, and in the error text on standard error,\n"
+         "the text of the inputs is written so that a terminal acts on none of its\n"
+         "bytes and a cell keeps to its line and field. A tab, line feed, carriage\n"
+         "return or backslash is written \\t, \\n, \\r or \\\\; every other control\n"
+         "character (0x00-0x1F, DEL, U+0080-U+009F) and every byte that is not valid\n"
+         "UTF-8 is written \\xHH, one per byte (U+009B is \\xC2\\x9B). All other text,\n"
+         "any language's letters and spaces included, passes unchanged.\n"
          "\n"
          "When the command fails, the table as the command left it is printed, then\n"
          "the error box's text on standard error.\n"

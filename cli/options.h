@@ -56,7 +56,9 @@ NumberFormat EffectiveNumberFormat(const RunRequest& request, NumberFormat local
 
 // The synopsis line, ending in a newline.
 std::string_view UsageText() noexcept;
-// The synopsis and a description of every option.
-std::string HelpText();
+// The synopsis and a description of every option; `default_separators`
+// tells where the separators come from without an option, in lines that end
+// in a newline and lead into the list of separator options.
+std::string HelpText(std::string_view default_separators);
 
 }  // namespace luntram::cli

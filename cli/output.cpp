@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <string_view>
 
+#include "escape.h"
 #include "luntram/utf8.h"
 
 namespace luntram::cli {
@@ -37,26 +39,6 @@ std::array<Row, kLevels> TableRows(const RecordingWindow& window) {
   return rows;
 }
 
-// As AppendEscaped, and the other C0 controls and DEL as \xHH, which a
-// terminal would otherwise act on.
-std::string TableText(std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-      out += "\\x";
-      out += kHexDigits[byte >> 4];
-      out += kHexDigits[byte & 0xF];
-    } else if (byte == 0x7F) {
-      out += "\\x7F";
-    } else {
-      AppendTsvEscaped(out, std::string_view(&c, 1));
-    }
-  }
-  return out;
-}
-
 // The second character of JSON's two-character escape of `code`, or 0.
 char ShortEscape(char32_t code) noexcept {
   switch (code) {
@@ -79,24 +61,30 @@ char ShortEscape(char32_t code) noexcept {
   }
 }
 
+// The largest code a \uXXXX escape holds; every character JSON escapes here
+// is below it.
+constexpr char32_t kLastFourDigitCode = 0xFFFF;
+
+// JSON's own notation for the characters the escape rule escapes: a reader
+// gets each control character back as it was. JSON carries characters, not
+// bytes, so an ill-formed sequence becomes U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
   out += '"';
   while (!text.empty()) {
-    const Utf8Char step = DecodeUtf8(text);
-    if (!step.well_formed) {
-      out += "\xEF\xBF\xBD";  // also for an ill-formed sequence
-    } else if (const char escape = ShortEscape(step.code); escape != '\0') {
+    const EscapeUnit unit = NextEscapeUnit(text);
+    const char32_t code = unit.character.code;
+    if (const char escape = ShortEscape(code); escape != '\0') {
       out += '\\';
       out += escape;
-    } else if (step.code < 0x20) {
-      out += "\\u00";
-      out += kHexDigits[step.code >> 4];
-      out += kHexDigits[step.code & 0xF];
+    } else if (unit.escaped) {
+      assert(code <= kLastFourDigitCode);
+      out += "\\u";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(code >> shift) & 0xF];
     } else {
-      out += text.substr(0, step.length);
+      out += text.substr(0, unit.character.length);
     }
-    text.remove_prefix(step.length);
+    text.remove_prefix(unit.character.length);
   }
   out += '"';
 }
@@ -104,7 +92,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
 std::string RenderTable(const RecordingWindow& window) {
   std::array<Row, kLevels> rows = TableRows(window);
   for (Row& row : rows)
-    for (std::string& cell : row.cells) cell = TableText(cell);
+    for (std::string& cell : row.cells) cell = Escaped(cell);
   std::array<std::size_t, 4> widths{};
   for (std::size_t column = 0; column < widths.size(); ++column) {
     widths[column] = DisplayWidth(kHeaders[column]);
@@ -138,7 +126,7 @@ std::string RenderTsv(const RecordingWindow& window) {
   for (const Row& row : TableRows(window)) {
     for (std::size_t column = 0; column < row.cells.size(); ++column) {
       if (column > 0) out += '\t';
-      AppendTsvEscaped(out, row.cells[column]);
+      AppendEscaped(out, row.cells[column]);
     }
     out += '\n';
   }
@@ -178,7 +166,7 @@ std::string RenderTrace(const RecordingWindow& window) {
         break;
       case WindowEvent::Kind::Caption:
         out += "caption Panel" + std::to_string(event.panel) + ' ';
-        AppendTsvEscaped(out, event.text);
+        AppendEscaped(out, event.text);
         break;
       case WindowEvent::Kind::Show:
         out += "show Panel" + std::to_string(event.panel);
@@ -189,27 +177,7 @@ std::string RenderTrace(const RecordingWindow& window) {
   return out;
 }
 
-// The bytes a TSV cell escapes, and the letter after the backslash for each.
-constexpr std::string_view kTsvEscaped = "\t\n\r\\";
-constexpr std::string_view kTsvEscapeLetters = "tnr\\";
-static_assert(kTsvEscaped.size() == kTsvEscapeLetters.size());
-
 }  // namespace
-
-bool NeedsTsvEscape(std::string_view text) noexcept {
-  return text.find_first_of(kTsvEscaped) != std::string_view::npos;
-}
-
-void AppendTsvEscaped(std::string& out, std::string_view text) {
-  // Runs without a byte to escape go out in one piece.
-  for (std::size_t at; (at = text.find_first_of(kTsvEscaped)) != std::string_view::npos;) {
-    out.append(text.substr(0, at));
-    out += '\\';
-    out += kTsvEscapeLetters[kTsvEscaped.find(text[at])];
-    text.remove_prefix(at + 1);
-  }
-  out.append(text);
-}
 
 std::string RenderOutput(OutputForm form, const RecordingWindow& window,
                          const std::optional<std::string>& error) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Feeds luntram-ladder hostile entry texts and parses its --json output with
-Python's own JSON reader: the output must parse, and each text must come back
-as Python's UTF-8 decoder with replacement reads it."""
+Python's own JSON reader: the output must parse, each text must come back
+as Python's UTF-8 decoder with replacement reads it, and the output itself
+must be UTF-8 without a control character but its final line feed."""
 import json
 import subprocess
 import sys
+import unicodedata
 
 PROGRAM = sys.argv[1:]  # the program, after its emulator in a cross build
 LADDER = [b"--lot", b"0,01", b"--pips", b"50", b"--direction", b"Buy",
@@ -12,6 +14,7 @@ LADDER = [b"--lot", b"0,01", b"--pips", b"50", b"--direction", b"Buy",
 
 ENTRIES = [
     b'"quoted"', b"back\\slash", bytes(range(1, 32)), b"\x7f",
+    "\u0080\u009b\u009f\u00a0".encode(),
     b"\xff", b"\xc0\xaf", b"\xe0\x80\xaf", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
     b"\xe2\x82", b"\xf0\x9f\x98", b"1\xe2\x82\xac2", "я €😀 \u2028".encode(),
     "\ufffd".encode(), b"1,30000",
@@ -25,7 +28,10 @@ def main():
                              capture_output=True, env={"LC_ALL": "C"}, check=False)
         expected = entry.decode("utf-8", errors="replace")
         try:
-            document = json.loads(run.stdout.decode("utf-8"))
+            text = run.stdout.decode("utf-8")
+            raw = [c for c in text[:-1] if unicodedata.category(c) == "Cc"]
+            assert not raw, f"raw control characters {raw!r}"
+            document = json.loads(text)
             rows = document["rows"]
             assert [row["row"] for row in rows] == list(range(1, 9))
             assert rows[0]["entry"] == expected, (rows[0]["entry"], expected)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "raw_bytes.h"
 #include "worked_ladders.h"
 
 namespace luntram::cli_test {
@@ -167,6 +168,42 @@ TEST(CliBatch, EscapesASeparatorThatNeedsIt) {
   EXPECT_EQ(result.exit_code, kExitDone) << result.out;
   const std::string start = "1\\\\3\t1\t1\\\\30050\t1\\\\29850\t2\t";
   EXPECT_EQ(result.out.substr(0, start.size()), start);
+}
+
+std::string Repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// NUL bytes, controls, C1 controls and stray bytes in the fields: the echoed
+// cells and the error column hold escapes, so every line keeps its columns
+// and no such byte reaches the output.
+TEST(CliBatch, ControlBytesOfTheInputAreEscaped) {
+  constexpr std::size_t kNulRun = 2000;
+  const struct {
+    std::string line;
+    std::string entry;  // row 1's cells as written
+    std::string lot;
+    std::string quoted;  // the field the error quotes
+  } kRows[] = {
+      {std::string("a\0b\x1b[2J\t0,01\tBuy\t50", 19), "a\\x00b\\x1B[2J", "0,01", "a\\x00b\\x1B[2J"},
+      {"1,3\t\x7f\u009b\b\tSell\t50", "1,3", "\\x7F\\xC2\\x9B\\x08", "\\x7F\\xC2\\x9B\\x08"},
+      {"\f\xff\xfe\r\t0,01\tBuy\t50", "\\x0C\\xFF\\xFE\\r", "0,01", "\\x0C\\xFF\\xFE\\r"},
+      {std::string(kNulRun, '\0') + "\t0,01\tBuy\t50", Repeated("\\x00", kNulRun), "0,01",
+       Repeated("\\x00", kNulRun)},
+  };
+  std::string input;
+  std::string expected;
+  for (const auto& row : kRows) {
+    input += row.line + "\n";
+    expected += FailedLine({row.entry, row.lot},
+                           "'" + row.quoted + "' is not a valid floating point value.");
+  }
+  const ProgramResult result = RunBatch(input);
+  EXPECT_EQ(result.exit_code, kExitCommandFailed);
+  EXPECT_TRUE(result.out == expected) << result.out.substr(0, 400);
+  EXPECT_EQ(FindRawControl(result.out, "\t\n"), std::string::npos);
 }
 
 TEST(CliBatch, OutputThatCannotBeWrittenExitsThree) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "case_table.h"
 #include "program_runner.h"
+#include "raw_bytes.h"
 #include "worked_ladders.h"
 
 namespace luntram::cli_test {
@@ -235,6 +237,61 @@ TEST(CliTable, CapsTheColumnWidth) {
   EXPECT_TRUE(result.out == expected) << result.out.substr(0, 200);
 }
 
+struct HostileCase {
+  const char* name;
+  std::string entry;
+  std::string shown;  // the entry as every form but JSON writes it
+  std::string json;   // the entry inside a JSON string
+};
+
+// Texts that would retitle, recolour or rewrite a terminal, break a line or
+// a field, or are no UTF-8.
+const HostileCase kHostileCases[] = {
+    {"TitleAndColour", "\x1b]0;X\a\x1b[31mRED", "\\x1B]0;X\\x07\\x1B[31mRED",
+     "\\u001b]0;X\\u0007\\u001b[31mRED"},
+    {"BackspaceOverwrite", "1,3\b\b\bXY", "1,3\\x08\\x08\\x08XY", "1,3\\b\\b\\bXY"},
+    {"LineBreaks", "a\r\nb", "a\\r\\nb", "a\\r\\nb"},
+    {"FormFeedAndDelete", "\f\x7f", "\\x0C\\x7F", "\\f\\u007f"},
+    {"C1ControlSequenceIntroducer", "\u009b2J\u0085", "\\xC2\\x9B2J\\xC2\\x85", "\\u009b2J\\u0085"},
+    {"InvalidUtf8", "\xff\xc0\xaf\xe2\x82", "\\xFF\\xC0\\xAF\\xE2\\x82",
+     "\\ufffd\\ufffd\\ufffd\\ufffd"},
+};
+
+class HostileInputTest : public testing::TestWithParam<HostileCase> {};
+
+// Each form and the error text on stderr show the entry escaped; the only
+// raw control bytes are the form's own line feeds and tabs.
+TEST_P(HostileInputTest, NoControlByteReachesAnyOutput) {
+  const HostileCase& c = GetParam();
+  const std::string error = "'" + c.shown + "' is not a valid floating point value.\n";
+  const struct {
+    const char* form;
+    std::string_view allowed;  // the form's own separators
+    std::string written;       // must appear in the output
+  } kForms[] = {
+      {"--tsv", "\t\n", "1\t" + c.shown + "\t0,01\t\n"},
+      {"--trace", "\n", "caption Panel13 " + c.shown + "\n"},
+      {"--json", "\n", "\"entry\":\"" + c.json + "\""},
+  };
+  for (const auto& form : kForms) {
+    SCOPED_TRACE(form.form);
+    const ProgramResult result =
+        RunLadderProgram({Concat({form.form, "--entry", c.entry}, ShippedInputs("Buy"))});
+    EXPECT_EQ(result.exit_code, kExitCommandFailed);
+    EXPECT_NE(result.out.find(form.written), std::string::npos) << result.out;
+    EXPECT_EQ(FindRawControl(result.out, form.allowed), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, error);
+  }
+  const ProgramResult table =
+      RunLadderProgram({Concat({"--entry", c.entry}, ShippedInputs("Buy"))});
+  EXPECT_NE(table.out.find("\n1       " + c.shown + " "), std::string::npos) << table.out;
+  EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 9) << table.out;
+  EXPECT_EQ(FindRawControl(table.out, "\n"), std::string::npos) << table.out;
+  EXPECT_EQ(table.err, error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, HostileInputTest, testing::ValuesIn(kHostileCases), CaseName());
+
 struct DefaultEntryCase {
   const char* name;
   const char* locale;  // LC_ALL of the child
@@ -287,9 +344,11 @@ TEST(CliJson, CompletedLadder) {
 }
 
 TEST(CliJson, EscapesTheEntryTextInCellAndError) {
-  // Quote, backslash, controls, DEL (allowed raw), a stray byte, Cyrillic.
-  const std::string entry = "q\"b\\s\x01\x1f\n\t\x7f\xff\xd1\x8f";
-  const std::string escaped = "q\\\"b\\\\s\\u0001\\u001f\\n\\t\x7f\xef\xbf\xbd\xd1\x8f";
+  // Quote, backslash, C0 controls, DEL, a C1 control, a stray byte (no
+  // character: U+FFFD), Cyrillic.
+  const std::string entry = "q\"b\\s\x01\x1f\n\t\x7f\u009b\xff\xd1\x8f";
+  const std::string escaped = "q\\\"b\\\\s\\u0001\\u001f\\n\\t\\u007f\\u009b\\ufffd\xd1\x8f";
+  const std::string shown = "q\"b\\\\s\\x01\\x1F\\n\\t\\x7F\\xC2\\x9B\\xFF\xd1\x8f";
   const ProgramResult result =
       RunLadderProgram({Concat({"--json", "--entry", entry}, ShippedInputs("Buy"))});
   EXPECT_EQ(result.exit_code, kExitCommandFailed);
@@ -298,7 +357,7 @@ TEST(CliJson, EscapesTheEntryTextInCellAndError) {
     rows += ",{\"row\":" + std::to_string(row) + ",\"entry\":\"\",\"lot\":\"\",\"profit\":\"\"}";
   EXPECT_EQ(result.out, "{\"rows\":[" + rows + "],\"revealed\":false,\"error\":\"'" + escaped +
                             "' is not a valid floating point value.\"}\n");
-  EXPECT_EQ(result.err, "'" + entry + "' is not a valid floating point value.\n");
+  EXPECT_EQ(result.err, "'" + shown + "' is not a valid floating point value.\n");
 }
 
 TEST(CliTsv, EscapesTabsNewlinesAndBackslashesSoEachRowStaysOneLine) {
@@ -373,7 +432,7 @@ TEST(CliArguments, AttachedAndSeparateValuesAreTheSame) {
 struct PassThroughCase {
   const char* name;
   std::vector<std::string> entry_args;
-  std::string entry;  // the text the command must receive
+  std::string entry;  // the text the command must receive, as stderr shows it
 };
 
 const PassThroughCase kPassThroughCases[] = {
@@ -381,7 +440,7 @@ const PassThroughCase kPassThroughCases[] = {
     {"AttachedValueThatLooksLikeAnOption", {"--entry=--lot=5"}, "--lot=5"},
     {"ValueSplitAtTheFirstEqualsSign", {"--entry=a=b"}, "a=b"},
     {"EmptyAttachedValue", {"--entry="}, ""},
-    {"InvalidUtf8AndBlanks", {"--entry", " \xff\xfe 1 "}, " \xff\xfe 1 "},
+    {"InvalidUtf8AndBlanks", {"--entry", " \xff\xfe 1 "}, " \\xFF\\xFE 1 "},
     {"PercentSign", {"--entry", "%s%n"}, "%s%n"},
 };
 

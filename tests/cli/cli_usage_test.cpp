@@ -43,7 +43,10 @@ const BadUsage kBadUsages[] = {
      "option --decimal-separator takes one UTF-8 character or an empty text, not 'ab'"},
     {"TruncatedUtf8Separator",
      {"--thousand-separator=\xd0"},
-     "option --thousand-separator takes one UTF-8 character or an empty text, not '\xd0'"},
+     "option --thousand-separator takes one UTF-8 character or an empty text, not '\\xD0'"},
+    // A reason quotes the argument escaped, as every output does.
+    {"UnknownOptionWithTerminalControls", {"--\x1b]0;X\a"}, "unknown option '--\\x1B]0;X\\x07'"},
+    {"ArgumentWithC1AndLineFeed", {"\u009b2J\n"}, "unexpected argument '\\xC2\\x9B2J\\n'"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
     // Separators that would make a number read as another one, or break a
     // line or a field of the output.
@@ -120,7 +123,7 @@ TEST(CliInformation, HelpDescribesEveryOptionOnStdout) {
     for (const char* option :
          {"--entry TEXT", "--lot TEXT", "--direction TEXT", "--pips TEXT", "--decimal-separator C",
           "--thousand-separator C", "  --tsv", "  --json", "  --trace", "  --batch", "  --help",
-          "  --version", "U+FFFD", "at most 40"})
+          "  --version", "U+FFFD", "at most 40", "LC_ALL, LC_NUMERIC or\nLANG", "\\xC2\\x9B"})
       EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }

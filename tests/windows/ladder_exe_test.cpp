@@ -72,16 +72,43 @@ TEST(LadderExe, DefaultTableHasTheCyrillicHeader) {
             "8       1,27332        1,28               1,27928\n");
 }
 
-// Texts that no ANSI code page holds whole reach the command and come back
-// byte for byte.
+// Texts that no ANSI code page holds whole reach the command unchanged; the
+// error text shows them with a backslash and a control character escaped.
 TEST(LadderExe, UnicodeArgumentsRoundTrip) {
-  for (const std::string entry : {"ёжик", "1\u00A0300,5", "\u202F1", "日本", "\U0001F600",
-                                  "a \"quoted\" \\\"text\\", "trailing\\\\", ""}) {
-    SCOPED_TRACE(entry);
-    const ChildResult result = RunLadder(Concat({"--tsv", "--entry", entry}, ShippedInputs("Buy")));
+  const struct {
+    std::string entry;
+    std::string shown;
+  } kRows[] = {
+      {"ёжик", "ёжик"},
+      {"1\u00A0300,5", "1\u00A0300,5"},
+      {"\u202F1", "\u202F1"},
+      {"日本", "日本"},
+      {"\U0001F600", "\U0001F600"},
+      {"a \"quoted\" \\\"text\\", "a \"quoted\" \\\\\"text\\\\"},
+      {"trailing\\\\", "trailing\\\\\\\\"},
+      {"", ""},
+      {"\x1b]0;X\a\x1b[31m\u009b", "\\x1B]0;X\\x07\\x1B[31m\\xC2\\x9B"},
+  };
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.entry);
+    const ChildResult result =
+        RunLadder(Concat({"--tsv", "--entry", row.entry}, ShippedInputs("Buy")));
     EXPECT_EQ(result.exit_code, kExitCommandFailed);
-    EXPECT_EQ(result.err, "'" + entry + "' is not a valid floating point value.\n");
+    EXPECT_EQ(result.err, "'" + row.shown + "' is not a valid floating point value.\n");
   }
+}
+
+// Here the separators come from the user's regional settings, and the help
+// says so rather than naming the POSIX locale variables.
+TEST(LadderExe, HelpNamesTheRegionalSettings) {
+  const ChildResult result = RunLadder({"--help"});
+  EXPECT_EQ(result.exit_code, kExitDone);
+  EXPECT_NE(result.out.find("Separators, by default the decimal and digit grouping symbols of "
+                            "the user's\nregional settings"),
+            std::string::npos)
+      << result.out;
+  for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"})
+    EXPECT_EQ(result.out.find(variable), std::string::npos) << variable;
 }
 
 TEST(LadderExe, MultiByteSeparatorsFromTheCommandLine) {
