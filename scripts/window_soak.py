@@ -158,20 +158,32 @@ def available_geometry():
             int(re.search(r"Height:\s+(\d+)", root).group(1)))
 
 
+def start(program, x):
+    """Starts the program and gives its window the focus; returns both."""
+    app = subprocess.Popen([program], stdout=subprocess.DEVNULL)
+    search = ["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)]
+    wait_for(lambda: subprocess.run(search, capture_output=True).returncode == 0, "the window")
+    form = int(subprocess.run(search, capture_output=True, text=True).stdout.split()[0])
+    # No window manager gives the focus; the program would take it on a click.
+    x.set_focus(form)
+    return app, form
+
+
+def choose_first_items(x):
+    """From the entry: the first lot, direction and pips; the focus on the button."""
+    for _ in range(3):
+        x.keys(XK_TAB)
+        x.keys(XK_DOWN)
+    x.keys(XK_TAB)
+
+
 def main():
     program, boxes = sys.argv[1], int(sys.argv[2])
     x = Display()
-    app = subprocess.Popen([program], stdout=subprocess.DEVNULL)
+    print("program %s, CPU %s" % (program, cpu_model()))
+    app, form = start(program, x)
     clipboard = None
     try:
-        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
-                                         str(app.pid)], capture_output=True).returncode == 0,
-                 "the window")
-        form = int(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)],
-                                  capture_output=True, text=True).stdout.split()[0])
-        # No window manager gives the focus; the program would take it on a click.
-        x.set_focus(form)
-        print("program %s, CPU %s" % (program, cpu_model()))
 
         # 1. Pastes: Ctrl+A, Ctrl+V of 1 MB, then Ctrl+A so that the entry owns PRIMARY.
         text = ("0123456789,abcdefghijklmnopqrstuvwxyz " * (PASTE_TEXT_LENGTH // 38 + 1))
@@ -183,9 +195,9 @@ def main():
         clipboard.stdin.close()
         time.sleep(0.5)
         x.keys(XK_CONTROL_L, XK_A)
-        start = settle(app.pid)
+        at_start = settle(app.pid)
         print("pastes of %d characters into the entry (Ctrl+A, Ctrl+V):" % len(text))
-        print("  RSS at start %.1f MiB" % (start / 1024))
+        print("  RSS at start %.1f MiB" % (at_start / 1024))
         sizes = []
         for paste in range(1, PASTES + 1):
             x.keys(XK_CONTROL_L, XK_A)
@@ -193,16 +205,12 @@ def main():
             x.keys(XK_CONTROL_L, XK_A)
             sizes.append(settle(app.pid))
             print("  paste %2d: RSS %7.1f MiB (%+.2f MiB)" %
-                  (paste, sizes[-1] / 1024, (sizes[-1] - ([start] + sizes)[-2]) / 1024))
+                  (paste, sizes[-1] / 1024, (sizes[-1] - ([at_start] + sizes)[-2]) / 1024))
         print("  growth per paste after the first: %.2f MiB" %
               ((sizes[-1] - sizes[0]) / 1024 / (PASTES - 1)))
 
-        # 2. The 1 MB entry and the command: choose the first lot, direction and
-        # pips, then Return on the button.
-        for _ in range(3):
-            x.keys(XK_TAB)
-            x.keys(XK_DOWN)
-        x.keys(XK_TAB)
+        # 2. The 1 MB entry and the command: Return on the button.
+        choose_first_items(x)
         settle(app.pid)
         pinger = Pinger()
         pinger.start()
@@ -229,13 +237,14 @@ def main():
         x.keys(XK_RETURN)
         wait_for(lambda: x.focus() == form, "the box to close")
 
-        # 3. Error boxes: entry "abc", then Return on the button opens a box and
-        # Return on the box closes it, each waited for.
-        x.keys(XK_TAB)  # from the button round to the entry, its text selected
+        # 3. Error boxes in a new program: entry "abc", then Return on the button
+        # opens a box and Return on the box closes it, each waited for.
+        app.terminate()
+        app.wait()
+        app, form = start(program, x)
         for key in (XK_A, XK_B, XK_C):
             x.keys(key)
-        for _ in range(4):
-            x.keys(XK_TAB)
+        choose_first_items(x)
 
         def one_box():
             x.keys(XK_RETURN)

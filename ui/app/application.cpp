@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "app_text.h"
+#include "luntram/box_text.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 #include "x11_window.h"
@@ -97,7 +98,9 @@ void MessageBoxPresenter::operator()(const BoxContent& box) {
   QPixmap& icon = (*icons_)[kind];
   if (icon.isNull()) icon = StandardBoxIcon(box.icon);
 
-  QMessageBox message(QMessageBox::NoIcon, box.title, box.text, QMessageBox::Ok, box.owner);
+  const QString shown =
+      QString::fromStdString(luntram::form::BoxDisplayText(box.text.toStdString()));
+  QMessageBox message(QMessageBox::NoIcon, box.title, shown, QMessageBox::Ok, box.owner);
   // QMessageBox's modality setter puts back its own frame with a system
   // menu, so the frame comes after it.
   message.setWindowModality(Qt::ApplicationModal);

@@ -11,6 +11,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -215,6 +217,8 @@ struct OpenBox {
   QString text;
   qint64 icon_key = 0;
   bool icon_shown = false;
+  QRect geometry;
+  QRect available;
 };
 
 // Shows `box` through the program's presenter and dismisses it with its OK
@@ -227,7 +231,8 @@ OpenBox PresentAndDismiss(MessageBoxPresenter& presenter, const BoxContent& box)
     seen = {message->parentWidget(),          message->windowFlags(),
             message->windowModality(),        message->isEnabled(),
             message->windowTitle(),           message->text(),
-            message->iconPixmap().cacheKey(), !message->iconPixmap().isNull()};
+            message->iconPixmap().cacheKey(), !message->iconPixmap().isNull(),
+            message->frameGeometry(),         message->screen()->availableGeometry()};
     message->button(QMessageBox::Ok)->click();
   });
   presenter(box);
@@ -257,6 +262,25 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
   EXPECT_EQ(alone.title, QString());
   // Every box shows the one icon image of the run.
   EXPECT_EQ(alone.icon_key, owned.icon_key);
+}
+
+// A megabyte entry quoted in the message, in the shapes that once gave boxes
+// 32,767 pixels tall: the box fits the screen, the quote shortened in it.
+TEST_F(ApplicationTest, ABoxWithAMegabyteQuoteStaysOnTheScreen) {
+  constexpr qsizetype kQuoteSize = 1 << 20;
+  MessageBoxPresenter presenter;
+  for (const QString unit :
+       {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n"), QStringLiteral("x")}) {
+    const QString quote = unit.repeated(kQuoteSize / unit.size());
+    const QString text = "'" + quote + "' is not a valid floating point value.";
+    const OpenBox box = PresentAndDismiss(
+        presenter, {QStringLiteral("Luntram"), text, QMessageBox::Critical, g_form});
+    EXPECT_TRUE(box.available.contains(box.geometry))
+        << qPrintable(unit) << ": box " << box.geometry.width() << "x" << box.geometry.height();
+    EXPECT_LT(box.text.size(), text.size() / 100) << qPrintable(unit);
+    EXPECT_TRUE(box.text.endsWith(quote.right(4) + "' is not a valid floating point value."))
+        << qPrintable(unit);
+  }
 }
 
 TEST_F(ApplicationTest, AFailureBoxIsOwnedByTheVisibleMainForm) {
