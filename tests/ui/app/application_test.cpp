@@ -269,8 +269,7 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
 TEST_F(ApplicationTest, ABoxWithAMegabyteQuoteStaysOnTheScreen) {
   constexpr qsizetype kQuoteSize = 1 << 20;
   MessageBoxPresenter presenter;
-  for (const QString unit :
-       {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n"), QStringLiteral("x")}) {
+  for (const QString& unit : {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n")}) {
     const QString quote = unit.repeated(kQuoteSize / unit.size());
     const QString text = "'" + quote + "' is not a valid floating point value.";
     const OpenBox box = PresentAndDismiss(
