@@ -3,8 +3,12 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLayout>
 #include <QLocale>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <cstddef>
 
@@ -64,6 +68,25 @@ class TaskWindowsDisabled {
   std::vector<QPointer<QWidget>> disabled_;
 };
 
+// QMessageBox sizes itself as it is shown: a text wider than the screen is
+// wrapped at the screen's width, but the box's margins come on top, so a
+// quote with no place to break a line made the box wider than the screen and
+// its button partly off it. Once sized, a box too wide narrows to the
+// screen's available width, the window frame included.
+class ScreenBoundBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const int frame = frameGeometry().width() - width();
+    const int most = screen()->availableGeometry().width() - frame;
+    if (width() <= most) return;
+    setFixedSize(most, layout()->totalHeightForWidth(most));
+  }
+};
+
 // The picture QMessageBox shows for `kind`, at the size the style gives it.
 QPixmap StandardBoxIcon(QMessageBox::Icon kind) {
   QStyle::StandardPixmap picture;
@@ -100,7 +123,7 @@ void MessageBoxPresenter::operator()(const BoxContent& box) {
 
   const QString shown =
       QString::fromStdString(luntram::form::BoxDisplayText(box.text.toStdString()));
-  QMessageBox message(QMessageBox::NoIcon, box.title, shown, QMessageBox::Ok, box.owner);
+  ScreenBoundBox message(QMessageBox::NoIcon, box.title, shown, QMessageBox::Ok, box.owner);
   // QMessageBox's modality setter puts back its own frame with a system
   // menu, so the frame comes after it.
   message.setWindowModality(Qt::ApplicationModal);

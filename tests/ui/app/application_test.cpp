@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRect>
@@ -219,6 +220,10 @@ struct OpenBox {
   bool icon_shown = false;
   QRect geometry;
   QRect available;
+  // The OK button on the screen; whether the text's label is tall enough for
+  // all its lines at its width and lies within the box.
+  QRect button;
+  bool text_whole = false;
 };
 
 // Shows `box` through the program's presenter and dismisses it with its OK
@@ -228,12 +233,24 @@ OpenBox PresentAndDismiss(MessageBoxPresenter& presenter, const BoxContent& box)
   QTimer::singleShot(0, [&seen] {
     auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (message == nullptr) return;
-    seen = {message->parentWidget(),          message->windowFlags(),
-            message->windowModality(),        message->isEnabled(),
-            message->windowTitle(),           message->text(),
-            message->iconPixmap().cacheKey(), !message->iconPixmap().isNull(),
-            message->frameGeometry(),         message->screen()->availableGeometry()};
-    message->button(QMessageBox::Ok)->click();
+    seen = {message->parentWidget(),
+            message->windowFlags(),
+            message->windowModality(),
+            message->isEnabled(),
+            message->windowTitle(),
+            message->text(),
+            message->iconPixmap().cacheKey(),
+            !message->iconPixmap().isNull(),
+            message->frameGeometry(),
+            message->screen()->availableGeometry(),
+            QRect(),
+            false};
+    QAbstractButton* ok = message->button(QMessageBox::Ok);
+    seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    if (const auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      seen.text_whole = label->height() >= label->heightForWidth(label->width()) &&
+                        message->rect().contains(label->geometry());
+    ok->click();
   });
   presenter(box);
   return seen;
@@ -265,17 +282,21 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
 }
 
 // A megabyte entry quoted in the message, in the shapes that once gave boxes
-// 32,767 pixels tall: the box fits the screen, the quote shortened in it.
+// 32,767 pixels tall or wider than the screen (a quote with no place to break
+// a line): the box fits the screen, the quote shortened in it.
 TEST_F(ApplicationTest, ABoxWithAMegabyteQuoteStaysOnTheScreen) {
   constexpr qsizetype kQuoteSize = 1 << 20;
   MessageBoxPresenter presenter;
-  for (const QString& unit : {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n")}) {
+  for (const QString& unit : {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n"),
+                              QStringLiteral("0123456789,abc")}) {
     const QString quote = unit.repeated(kQuoteSize / unit.size());
     const QString text = "'" + quote + "' is not a valid floating point value.";
     const OpenBox box = PresentAndDismiss(
         presenter, {QStringLiteral("Luntram"), text, QMessageBox::Critical, g_form});
     EXPECT_TRUE(box.available.contains(box.geometry))
         << qPrintable(unit) << ": box " << box.geometry.width() << "x" << box.geometry.height();
+    EXPECT_TRUE(box.available.contains(box.button)) << qPrintable(unit);
+    EXPECT_TRUE(box.text_whole) << qPrintable(unit);
     EXPECT_LT(box.text.size(), text.size() / 100) << qPrintable(unit);
     EXPECT_TRUE(box.text.endsWith(quote.right(4) + "' is not a valid floating point value."))
         << qPrintable(unit);
