@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QIcon>
@@ -129,6 +130,15 @@ void MessageBoxPresenter::operator()(const BoxContent& box) {
   message.setWindowModality(Qt::ApplicationModal);
   message.setWindowFlags(kBoxFrame);
   if (!icon.isNull()) message.setIconPixmap(icon);
+  // The button box gives OK the style's icon, made anew for each box; once
+  // painted, that icon's images stay in the pixmap cache under a key of
+  // their own until the cache is full: some 2 KB a box. One icon for the run.
+  QAbstractButton* ok = message.button(QMessageBox::Ok);
+  Q_ASSERT(ok != nullptr);
+  if (ok_icon_->isNull())
+    *ok_icon_ = ok->icon();
+  else
+    ok->setIcon(*ok_icon_);
   // Qt writes its own form of the title when it makes the native window
   // (never empty); the exact one goes on top before the box is mapped.
   SetX11WindowTitle(message, box.title);

@@ -224,6 +224,7 @@ struct OpenBox {
   // all its lines at its width and lies within the box.
   QRect button;
   bool text_whole = false;
+  qint64 ok_icon_key = 0;
 };
 
 // Shows `box` through the program's presenter and dismisses it with its OK
@@ -247,6 +248,7 @@ OpenBox PresentAndDismiss(MessageBoxPresenter& presenter, const BoxContent& box)
             false};
     QAbstractButton* ok = message->button(QMessageBox::Ok);
     seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    seen.ok_icon_key = ok->icon().cacheKey();
     if (const auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
       seen.text_whole = label->height() >= label->heightForWidth(label->width()) &&
                         message->rect().contains(label->geometry());
@@ -277,8 +279,10 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
       presenter, {QString(), QStringLiteral("x"), QMessageBox::Critical, nullptr});
   EXPECT_EQ(alone.parent, nullptr);
   EXPECT_EQ(alone.title, QString());
-  // Every box shows the one icon image of the run.
+  // Every box shows the one icon image of the run, and its OK button the one
+  // button icon of the run (a new one per box stays in the pixmap cache).
   EXPECT_EQ(alone.icon_key, owned.icon_key);
+  EXPECT_EQ(alone.ok_icon_key, owned.ok_icon_key);
 }
 
 // A megabyte entry quoted in the message, in the shapes that once gave boxes
