@@ -8,9 +8,11 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
@@ -279,10 +281,33 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
       presenter, {QString(), QStringLiteral("x"), QMessageBox::Critical, nullptr});
   EXPECT_EQ(alone.parent, nullptr);
   EXPECT_EQ(alone.title, QString());
-  // Every box shows the one icon image of the run, and its OK button the one
-  // button icon of the run (a new one per box stays in the pixmap cache).
+  // Every box shows the one icon image of the run.
   EXPECT_EQ(alone.icon_key, owned.icon_key);
-  EXPECT_EQ(alone.ok_icon_key, owned.ok_icon_key);
+}
+
+// A style that puts icons on dialog buttons, as the X11 desktops' do.
+class ButtonIconsStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// Each new button icon, once painted, stays in the pixmap cache under a key
+// of its own: every box's OK button shows the one icon of the run.
+TEST_F(ApplicationTest, EveryBoxHasTheOneButtonIconOfTheRun) {
+  const QString style_name = QApplication::style()->name();
+  QApplication::setStyle(new ButtonIconsStyle);
+  MessageBoxPresenter presenter;
+  const BoxContent box{QStringLiteral("Luntram"), QStringLiteral("x"), QMessageBox::Critical,
+                       g_form};
+  const OpenBox first = PresentAndDismiss(presenter, box);
+  const OpenBox second = PresentAndDismiss(presenter, box);
+  QApplication::setStyle(style_name);
+  EXPECT_NE(first.ok_icon_key, QIcon().cacheKey());
+  EXPECT_EQ(second.ok_icon_key, first.ok_icon_key);
 }
 
 // A megabyte entry quoted in the message, in the shapes that once gave boxes
