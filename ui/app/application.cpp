@@ -1,14 +1,20 @@
 #include "application.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLayout>
 #include <QLocale>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <cstddef>
 
 #include "app_text.h"
+#include "luntram/box_text.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 #include "x11_window.h"
@@ -63,6 +69,25 @@ class TaskWindowsDisabled {
   std::vector<QPointer<QWidget>> disabled_;
 };
 
+// QMessageBox sizes itself as it is shown: a text wider than the screen is
+// wrapped at the screen's width, but the box's margins come on top, so a
+// quote with no place to break a line made the box wider than the screen and
+// its button partly off it. Once sized, a box too wide narrows to the
+// screen's available width, the window frame included.
+class ScreenBoundBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const int frame = frameGeometry().width() - width();
+    const int most = screen()->availableGeometry().width() - frame;
+    if (width() <= most) return;
+    setFixedSize(most, layout()->totalHeightForWidth(most));
+  }
+};
+
 // The picture QMessageBox shows for `kind`, at the size the style gives it.
 QPixmap StandardBoxIcon(QMessageBox::Icon kind) {
   QStyle::StandardPixmap picture;
@@ -97,12 +122,23 @@ void MessageBoxPresenter::operator()(const BoxContent& box) {
   QPixmap& icon = (*icons_)[kind];
   if (icon.isNull()) icon = StandardBoxIcon(box.icon);
 
-  QMessageBox message(QMessageBox::NoIcon, box.title, box.text, QMessageBox::Ok, box.owner);
+  const QString shown =
+      QString::fromStdString(luntram::form::BoxDisplayText(box.text.toStdString()));
+  ScreenBoundBox message(QMessageBox::NoIcon, box.title, shown, QMessageBox::Ok, box.owner);
   // QMessageBox's modality setter puts back its own frame with a system
   // menu, so the frame comes after it.
   message.setWindowModality(Qt::ApplicationModal);
   message.setWindowFlags(kBoxFrame);
   if (!icon.isNull()) message.setIconPixmap(icon);
+  // The button box gives OK the style's icon, made anew for each box; once
+  // painted, that icon's images stay in the pixmap cache under a key of
+  // their own until the cache is full: some 2 KB a box. One icon for the run.
+  QAbstractButton* ok = message.button(QMessageBox::Ok);
+  Q_ASSERT(ok != nullptr);
+  if (ok_icon_->isNull())
+    *ok_icon_ = ok->icon();
+  else
+    ok->setIcon(*ok_icon_);
   // Qt writes its own form of the title when it makes the native window
   // (never empty); the exact one goes on top before the box is mapped.
   SetX11WindowTitle(message, box.title);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QString>
@@ -50,6 +51,8 @@ class MessageBoxPresenter {
   static constexpr std::size_t kIconKinds = QMessageBox::Question + 1;
   using Icons = std::array<QPixmap, kIconKinds>;
   std::shared_ptr<Icons> icons_ = std::make_shared<Icons>();
+  // The OK button's icon, taken from the first box.
+  std::shared_ptr<QIcon> ok_icon_ = std::make_shared<QIcon>();
 };
 
 // Whether the first of the user's interface languages (as

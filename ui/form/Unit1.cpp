@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "auto_select.h"
+#include "edit_history.h"
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
@@ -230,6 +231,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
                new luntram::ui::PrefixSearch(ComboBox2, luntram::ui::SteadySearchClock()),
                new luntram::ui::PrefixSearch(ComboBox3, luntram::ui::SteadySearchClock())};
   new luntram::ui::AutoSelect(Edit1);
+  new luntram::ui::BoundedEditHistory(Edit1);
   auto_size_ = new luntram::ui::ClientAutoSize(this);
 
   new luntram::ui::CopyOnlySelection(Edit1);

@@ -6,6 +6,25 @@
 #include <QTransform>
 #include <algorithm>
 
+namespace {
+
+// More characters than any panel shows: a caption is clipped to its panel,
+// centred, so only its middle can be seen, and laying out all of a long one
+// (an entry text of a megabyte echoed in row 1) at every paint takes seconds.
+constexpr qsizetype kMostShownCharacters = 1024;
+
+// The middle of `caption`, no character split.
+QString ShownPart(const QString& caption) {
+  if (caption.size() <= kMostShownCharacters) return caption;
+  qsizetype start = (caption.size() - kMostShownCharacters) / 2;
+  if (caption.at(start).isLowSurrogate()) ++start;
+  qsizetype length = kMostShownCharacters;
+  if (start + length < caption.size() && caption.at(start + length).isLowSurrogate()) --length;
+  return caption.mid(start, length);
+}
+
+}  // namespace
+
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setBackgroundRole(QPalette::Button);
@@ -15,6 +34,7 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent) {
 void TPanel::setCaption(const QString& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  shown_ = ShownPart(caption_);
   update();
 }
 
@@ -31,7 +51,7 @@ void TPanel::paintEvent(QPaintEvent*) {
   painter.setClipRect(inside);
   painter.setPen(dimmed_ ? palette().color(QPalette::Disabled, QPalette::ButtonText)
                          : palette().color(QPalette::ButtonText));
-  painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+  painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, shown_);
 }
 
 // Light on the top and left, dark on the bottom and right: one raised step,

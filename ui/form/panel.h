@@ -30,5 +30,7 @@ class TPanel : public QWidget {
   void DrawBevel(QPainter& painter) const;
 
   QString caption_;
+  // The part of the caption that the paint lays out (see setCaption).
+  QString shown_;
   bool dimmed_ = false;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "luntram/application_text.h"
+#include "luntram/box_text.h"
 #include "luntram/errors.h"
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
@@ -263,7 +264,8 @@ void TApplication::ShowFailure(std::exception_ptr failure) {
     presenter_(StartupFailureBox(failure, program_path_));
     return;
   }
-  const Box box{Title(), Wide(ErrorBoxText(description.message)), MB_OK | MB_ICONERROR, window_};
+  const Box box{Title(), Wide(form::BoxDisplayText(ErrorBoxText(description.message))),
+                MB_OK | MB_ICONERROR, window_};
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
   {

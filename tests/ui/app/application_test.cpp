@@ -8,9 +8,14 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
@@ -215,6 +220,13 @@ struct OpenBox {
   QString text;
   qint64 icon_key = 0;
   bool icon_shown = false;
+  QRect geometry;
+  QRect available;
+  // The OK button on the screen; whether the text's label is tall enough for
+  // all its lines at its width and lies within the box.
+  QRect button;
+  bool text_whole = false;
+  qint64 ok_icon_key = 0;
 };
 
 // Shows `box` through the program's presenter and dismisses it with its OK
@@ -224,11 +236,25 @@ OpenBox PresentAndDismiss(MessageBoxPresenter& presenter, const BoxContent& box)
   QTimer::singleShot(0, [&seen] {
     auto* message = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (message == nullptr) return;
-    seen = {message->parentWidget(),          message->windowFlags(),
-            message->windowModality(),        message->isEnabled(),
-            message->windowTitle(),           message->text(),
-            message->iconPixmap().cacheKey(), !message->iconPixmap().isNull()};
-    message->button(QMessageBox::Ok)->click();
+    seen = {message->parentWidget(),
+            message->windowFlags(),
+            message->windowModality(),
+            message->isEnabled(),
+            message->windowTitle(),
+            message->text(),
+            message->iconPixmap().cacheKey(),
+            !message->iconPixmap().isNull(),
+            message->frameGeometry(),
+            message->screen()->availableGeometry(),
+            QRect(),
+            false};
+    QAbstractButton* ok = message->button(QMessageBox::Ok);
+    seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    seen.ok_icon_key = ok->icon().cacheKey();
+    if (const auto* label = message->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      seen.text_whole = label->height() >= label->heightForWidth(label->width()) &&
+                        message->rect().contains(label->geometry());
+    ok->click();
   });
   presenter(box);
   return seen;
@@ -257,6 +283,53 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
   EXPECT_EQ(alone.title, QString());
   // Every box shows the one icon image of the run.
   EXPECT_EQ(alone.icon_key, owned.icon_key);
+}
+
+// A style that puts icons on dialog buttons, as the X11 desktops' do.
+class ButtonIconsStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+// Each new button icon, once painted, stays in the pixmap cache under a key
+// of its own: every box's OK button shows the one icon of the run.
+TEST_F(ApplicationTest, EveryBoxHasTheOneButtonIconOfTheRun) {
+  const QString style_name = QApplication::style()->name();
+  QApplication::setStyle(new ButtonIconsStyle);
+  MessageBoxPresenter presenter;
+  const BoxContent box{QStringLiteral("Luntram"), QStringLiteral("x"), QMessageBox::Critical,
+                       g_form};
+  const OpenBox first = PresentAndDismiss(presenter, box);
+  const OpenBox second = PresentAndDismiss(presenter, box);
+  QApplication::setStyle(style_name);
+  EXPECT_NE(first.ok_icon_key, QIcon().cacheKey());
+  EXPECT_EQ(second.ok_icon_key, first.ok_icon_key);
+}
+
+// A megabyte entry quoted in the message, in the shapes that once gave boxes
+// 32,767 pixels tall or wider than the screen (a quote with no place to break
+// a line): the box fits the screen, the quote shortened in it.
+TEST_F(ApplicationTest, ABoxWithAMegabyteQuoteStaysOnTheScreen) {
+  constexpr qsizetype kQuoteSize = 1 << 20;
+  MessageBoxPresenter presenter;
+  for (const QString& unit : {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n"),
+                              QStringLiteral("0123456789,abc")}) {
+    const QString quote = unit.repeated(kQuoteSize / unit.size());
+    const QString text = "'" + quote + "' is not a valid floating point value.";
+    const OpenBox box = PresentAndDismiss(
+        presenter, {QStringLiteral("Luntram"), text, QMessageBox::Critical, g_form});
+    EXPECT_TRUE(box.available.contains(box.geometry))
+        << qPrintable(unit) << ": box " << box.geometry.width() << "x" << box.geometry.height();
+    EXPECT_TRUE(box.available.contains(box.button)) << qPrintable(unit);
+    EXPECT_TRUE(box.text_whole) << qPrintable(unit);
+    EXPECT_LT(box.text.size(), text.size() / 100) << qPrintable(unit);
+    EXPECT_TRUE(box.text.endsWith(quote.right(4) + "' is not a valid floating point value."))
+        << qPrintable(unit);
+  }
 }
 
 TEST_F(ApplicationTest, AFailureBoxIsOwnedByTheVisibleMainForm) {

@@ -2,13 +2,16 @@
 // edit box's select-all on keyboard focus, the lists' prefix search and the
 // edit box without a length limit.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <chrono>
 
 #include "Unit1.h"
+#include "edit_history.h"
 #include "form_test_support.h"
 
 using namespace std::chrono_literals;
@@ -159,6 +162,42 @@ class FormKeyboardTest : public QObject {
     const QString entry(100000, '7');
     form_->Edit1->setText(entry);
     QCOMPARE(form_->Edit1->text(), entry);
+  }
+
+  // The paste key puts the clipboard's text over the selection, or at the
+  // caret, short or long; the caret follows it, the text counts as edited,
+  // and the next small edit can be undone on its own.
+  void edit1PastesShortAndLongTexts_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("selection_start");
+    QTest::addColumn<int>("selection_length");
+    const QString long_text(luntram::ui::kEditHistoryBound + 1, '5');
+    for (const auto& [name, pasted] :
+         {std::pair{"short", QStringLiteral("9,9")}, std::pair{"long", long_text}}) {
+      QTest::addRow("%s over all", name) << pasted << 0 << 7;
+      QTest::addRow("%s over the middle", name) << pasted << 2 << 3;
+      QTest::addRow("%s at the caret", name) << pasted << 4 << 0;
+    }
+  }
+  void edit1PastesShortAndLongTexts() {
+    QFETCH(QString, pasted);
+    QFETCH(int, selection_start);
+    QFETCH(int, selection_length);
+    QLineEdit* edit = form_->Edit1;
+    const QString before = edit->text();
+    QGuiApplication::clipboard()->setText(pasted);
+    if (selection_length > 0)
+      edit->setSelection(selection_start, selection_length);
+    else
+      edit->setCursorPosition(selection_start);
+    QTest::keySequence(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), QString(before).replace(selection_start, selection_length, pasted));
+    QCOMPARE(edit->cursorPosition(), selection_start + pasted.size());
+    QVERIFY(edit->isModified());
+    const QString pasted_text = edit->text();
+    QTest::keyClicks(edit, "x");
+    QTest::keySequence(edit, QKeySequence::Undo);
+    QCOMPARE(edit->text(), pasted_text);
   }
 
  private:

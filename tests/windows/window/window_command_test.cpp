@@ -133,6 +133,22 @@ TEST_F(WindowCommandTest, OverflowShowsItsMessage) {
   EXPECT_EQ(win::Utf8(boxes_[0].box.text), "Floating point overflow.");
 }
 
+// An entry of many screenfuls is quoted shortened in the middle, so that the
+// box fits the screen; the end of the quote and the rest of the message stay.
+TEST_F(WindowCommandTest, ALongEntryIsQuotedShortenedInTheBox) {
+  Show();
+  const std::string entry = std::string(20'000, '7') + "x";
+  SetEntry(entry);
+  ChooseDefaults("Buy");
+  Click("Button1");
+  ASSERT_EQ(boxes_.size(), 1u);
+  const std::string text = win::Utf8(boxes_[0].box.text);
+  EXPECT_LT(text.size(), entry.size() / 5);
+  EXPECT_TRUE(text.starts_with("'777")) << text.substr(0, 40);
+  EXPECT_TRUE(text.ends_with("77x' is not a valid floating point value.")) << text;
+  EXPECT_NE(text.find("\u2026"), std::string::npos);
+}
+
 struct PeriodRow {
   const char* message;
   const char* text;

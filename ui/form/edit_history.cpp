@@ -1,0 +1,82 @@
+#include "edit_history.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace luntram::ui {
+
+BoundedEditHistory::BoundedEditHistory(QLineEdit* edit) : QObject(edit), edit_(edit) {
+  Q_ASSERT(edit != nullptr);
+  length_before_ = edit_->text().size();
+  edit_->installEventFilter(this);
+  connect(edit_, &QLineEdit::textEdited, this, &BoundedEditHistory::CountEdit);
+}
+
+// Every edit of the user arrives at the box as an event (a key, a drop, a
+// middle click, an input method's text) or follows one (a context menu's
+// paste), so the state at the box's last event is the state the edit met.
+bool BoundedEditHistory::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != edit_) return false;
+  length_before_ = edit_->text().size();
+  selection_before_ = edit_->selectionLength();
+  if (event->type() == QEvent::KeyPress && !edit_->isReadOnly() &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
+    return PasteLongText();
+  return false;
+}
+
+// The paste key with a text beyond the bound: the line edit would record it
+// character by character before the history could be dropped, so the text is
+// put in place at once, with no history, caret after it as a paste leaves it.
+bool BoundedEditHistory::PasteLongText() {
+  const QString pasted = QGuiApplication::clipboard()->text();
+  if (pasted.size() + selection_before_ <= kEditHistoryBound) return false;
+  const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
+  QString text = edit_->text();
+  text.replace(start, selection_before_, pasted);
+  edit_->setText(text);
+  edit_->setCursorPosition(start + int(pasted.size()));
+  edit_->setModified(true);
+  moved_ = 0;
+  length_before_ = text.size();
+  selection_before_ = 0;
+  return true;
+}
+
+// An edit replaces the selection, or deletes next to the caret, and inserts:
+// removed and inserted characters follow from the lengths before and after.
+void BoundedEditHistory::CountEdit(const QString& text) {
+  const qsizetype removed =
+      selection_before_ > 0 ? selection_before_ : qMax<qsizetype>(0, length_before_ - text.size());
+  const qsizetype inserted = text.size() - length_before_ + removed;
+  moved_ += removed + qMax<qsizetype>(0, inserted);
+  length_before_ = text.size();
+  selection_before_ = 0;
+  if (moved_ > kEditHistoryBound) DropHistory();
+}
+
+// Setting the text anew is the line edit's one way to forget its history; the
+// same text sets off no change signal, and what setting moves is put back.
+void BoundedEditHistory::DropHistory() {
+  moved_ = 0;
+  const int cursor = edit_->cursorPosition();
+  const int selection_start = edit_->selectionStart();
+  const int selection_length = edit_->selectionLength();
+  const bool modified = edit_->isModified();
+  {
+    const QSignalBlocker quiet(edit_);
+    edit_->setText(edit_->text());
+  }
+  if (selection_length > 0 && cursor == selection_start)
+    edit_->setSelection(selection_start + selection_length, -selection_length);
+  else if (selection_length > 0)
+    edit_->setSelection(selection_start, selection_length);
+  else
+    edit_->setCursorPosition(cursor);
+  edit_->setModified(modified);
+}
+
+}  // namespace luntram::ui
