@@ -7,6 +7,7 @@
 
 #include "luntram/application_text.h"
 #include "luntram/errors.h"
+#include "luntram/failure_box.h"
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
 #include "text.h"
@@ -127,6 +128,14 @@ class OwnerOnActiveMonitor {
   bool moved_ = false;
 };
 
+// The error box belongs to the application window; the start-up failure box
+// to the whole task, with no owner.
+Box BoxFor(const form::FailureBox& box, HWND application) {
+  if (box.kind == form::BoxKind::Error)
+    return {Wide(box.title), Wide(box.text), MB_OK | MB_ICONERROR, application};
+  return {Wide(box.title), Wide(box.text), MB_TASKMODAL | MB_ICONERROR, nullptr};
+}
+
 }  // namespace
 
 void PresentMessageBox(const Box& box) {
@@ -155,9 +164,8 @@ std::wstring ApplicationTitle(std::wstring_view program_path) {
 }
 
 Box StartupFailureBox(std::exception_ptr failure, std::wstring_view program_path) {
-  const std::string text =
-      StartupFailureText(DescribeFailure(failure), Utf8(FileNameOf(program_path)));
-  return {Wide(kStartupFailureTitle), Wide(text), MB_TASKMODAL | MB_ICONERROR, nullptr};
+  return BoxFor(form::StartupFailureBox(DescribeFailure(failure), Utf8(FileNameOf(program_path))),
+                nullptr);
 }
 
 TApplication::TApplication(std::wstring program_path)
@@ -258,12 +266,13 @@ bool TApplication::ProcessMessages() {
 
 void TApplication::ShowFailure(std::exception_ptr failure) {
   if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-  const FailureDescription description = DescribeFailure(failure);
-  if (!description.is_exception) {
-    presenter_(StartupFailureBox(failure, program_path_));
+  const form::FailureBox shown = form::RunningFailureBox(DescribeFailure(failure), Utf8(Title()),
+                                                         Utf8(FileNameOf(program_path_)));
+  const Box box = BoxFor(shown, window_);
+  if (shown.kind != form::BoxKind::Error) {
+    presenter_(box);
     return;
   }
-  const Box box{Title(), Wide(ErrorBoxText(description.message)), MB_OK | MB_ICONERROR, window_};
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
   {
