@@ -232,6 +232,9 @@ void TForm1::CreateControls() {
     switch (control.role) {
       case form::Role::Edit:
         SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
+        // The text it was created with is the shipped one, not the user's;
+        // some systems count it as an edit.
+        SendMessageW(created, EM_SETMODIFY, FALSE, 0);
         behaviours_.push_back(std::make_unique<AutoSelect>(created));
         break;
       case form::Role::DropDownList:
@@ -373,8 +376,8 @@ void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "CreatePopupMenu");
   AppendMenuW(menu, MF_STRING, kCopyTableCommand, Wide(kCopyTableEntry).c_str());
-  const auto chosen = static_cast<UINT>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+  const auto chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == kCopyTableCommand) CopyTable();
 }
@@ -472,6 +475,7 @@ void TForm1::LocalizeShippedTexts(Separator previous) {
                    control, Utf8(WindowText(window)), SendMessageW(window, EM_GETMODIFY, 0, 0) != 0,
                    previous, current)) {
       SetWindowTextW(window, Wide(*text).c_str());
+      SendMessageW(window, EM_SETMODIFY, FALSE, 0);
     }
   }
 }
