@@ -154,7 +154,7 @@ int Run(RunRequest request) {
   SetRegionalSeparators(format);
   if (request.batch) return RunBatch();
   if (!request.entry_given)
-    request.inputs.entry = LocalizeShippedNumber(kShippedEntry, format.decimal);
+    request.inputs.entry = LocalizeShippedNumber(form::ShippedEntry(), format.decimal);
   RecordingWindow window(request.inputs, request.form == OutputForm::Trace);
   std::optional<std::string> error;
   try {

@@ -170,7 +170,9 @@ std::string HelpText(std::string_view default_separators) {
          "\n"
          "Inputs, passed to the command unchanged (an option's value is the next\n"
          "argument, whatever it looks like, or the text after '=' in the same one):\n"
-         "  --entry TEXT             entry price of level 1 (Edit1; default \"1,30000\"\n"
+         "  --entry TEXT             entry price of level 1 (Edit1; default \"" +
+         std::string(form::ShippedEntry()) +
+         "\"\n"
          "                           written with the decimal separator in force)\n"
          "  --lot TEXT               lot size of level 1 (ComboBox1; default empty)\n"
          "  --direction TEXT         \"Buy\" or \"Sell\" (ComboBox2; default empty); any\n"

@@ -8,18 +8,16 @@
 #include <variant>
 
 #include "luntram/separators.h"
+#include "luntram/shipped_numbers.h"
 
 namespace luntram::cli {
 
 enum class OutputForm { Table, Tsv, Json, Trace };
 
-// The entry text the window opens with, written with a decimal comma; the
-// program shows it with the decimal separator in force.
-inline constexpr std::string_view kShippedEntry = "1,30000";
-
-// The four input texts, defaulting to what the window shows when it opens.
+// The four input texts, defaulting to what the window shows when it opens
+// (the entry with a decimal comma, shown with the separator in force).
 struct InputTexts {
-  std::string entry = std::string(kShippedEntry);
+  std::string entry = std::string(form::ShippedEntry());
   std::string lot;
   std::string direction;
   std::string pips;

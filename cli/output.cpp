@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "escape.h"
+#include "luntram/result_table.h"
 #include "luntram/utf8.h"
 
 namespace luntram::cli {
@@ -18,9 +19,6 @@ std::size_t DisplayWidth(std::string_view text) noexcept {
   return width;
 }
 
-// The window's column headers (Panel1, Panel2, Panel12, Panel3).
-constexpr std::array<std::string_view, 4> kHeaders{"№ Лота", "Цена открытия", "Колличество лотов",
-                                                   "Цена Проита"};
 constexpr std::size_t kColumnGap = 2;
 // No column pads to more than this: a longer cell (an echoed input text can
 // be any length) is printed whole, and only its own line loses alignment.
@@ -33,9 +31,9 @@ struct Row {
 std::array<Row, kLevels> TableRows(const RecordingWindow& window) {
   std::array<Row, kLevels> rows;
   for (int row = 1; row <= kLevels; ++row)
-    rows[std::size_t(row - 1)].cells = {std::to_string(row), window.Caption(EntryCell(row)),
-                                        window.Caption(LotCell(row)),
-                                        window.Caption(ProfitCell(row))};
+    rows[std::size_t(row - 1)].cells = {
+        std::string(form::RowCaption(row)), window.Caption(EntryCell(row)),
+        window.Caption(LotCell(row)), window.Caption(ProfitCell(row))};
   return rows;
 }
 
@@ -95,7 +93,7 @@ std::string RenderTable(const RecordingWindow& window) {
     for (std::string& cell : row.cells) cell = Escaped(cell);
   std::array<std::size_t, 4> widths{};
   for (std::size_t column = 0; column < widths.size(); ++column) {
-    widths[column] = DisplayWidth(kHeaders[column]);
+    widths[column] = DisplayWidth(form::ColumnCaption(column));
     for (const Row& row : rows)
       widths[column] = std::max(widths[column], DisplayWidth(row.cells[column]));
     widths[column] = std::min(widths[column], kMaxColumnWidth);
@@ -116,7 +114,8 @@ std::string RenderTable(const RecordingWindow& window) {
     }
     out += '\n';
   };
-  append_line(kHeaders);
+  append_line(std::array{form::ColumnCaption(0), form::ColumnCaption(1), form::ColumnCaption(2),
+                         form::ColumnCaption(3)});
   for (const Row& row : rows) append_line(row.cells);
   return out;
 }

@@ -16,6 +16,7 @@
 #include "app_text.h"
 #include "luntram/box_text.h"
 #include "luntram/errors.h"
+#include "luntram/failure_box.h"
 #include "luntram/separators.h"
 #include "x11_window.h"
 
@@ -112,6 +113,11 @@ QPixmap StandardBoxIcon(QMessageBox::Icon kind) {
   return style->standardIcon(picture).pixmap(QSize(size, size), qApp->devicePixelRatio());
 }
 
+// Both boxes look alike here; only their texts differ.
+BoxContent Content(const form::FailureBox& box) {
+  return {QString::fromStdString(box.title), QString::fromStdString(box.text)};
+}
+
 }  // namespace
 
 void MessageBoxPresenter::operator()(const BoxContent& box) {
@@ -203,29 +209,17 @@ int TApplication::Run() {
 }
 
 void TApplication::ShowFailure(std::exception_ptr failure) {
-  const FailureDescription description = DescribeFailure(failure);
-  // Only the Exception tree has messages for the error box; any other object
-  // is described as at start-up, and the program goes on.
-  if (!description.is_exception) {
-    ShowModalBox(StartupFailureBox(description));
-    return;
-  }
-  ShowModalBox({title_, QString::fromStdString(ErrorBoxText(description.message))});
+  ShowModalBox(Content(form::RunningFailureBox(DescribeFailure(failure), title_.toStdString(),
+                                               program_file_name_.toStdString())));
 }
 
 void TApplication::ShowStartupFailure(std::exception_ptr failure) {
-  ShowModalBox(StartupFailureBox(DescribeFailure(failure)));
+  ShowModalBox(
+      Content(form::StartupFailureBox(DescribeFailure(failure), program_file_name_.toStdString())));
 }
 
 BoxPresenter TApplication::SetBoxPresenter(BoxPresenter presenter) {
   return std::exchange(presenter_, std::move(presenter));
-}
-
-BoxContent TApplication::StartupFailureBox(const FailureDescription& failure) const {
-  const std::string text = StartupFailureText(failure, program_file_name_.toStdString());
-  return {QString::fromUtf8(kStartupFailureTitle.data(),
-                            static_cast<qsizetype>(kStartupFailureTitle.size())),
-          QString::fromStdString(text)};
 }
 
 void TApplication::ShowModalBox(BoxContent box) {

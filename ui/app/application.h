@@ -126,7 +126,6 @@ class TApplication : private detail::QtArguments, public QApplication {
   };
 
   void AdoptForm(std::unique_ptr<QWidget> form, std::function<void()> forget);
-  BoxContent StartupFailureBox(const FailureDescription& failure) const;
   void ShowModalBox(BoxContent box);
 
   // The program file's name, for the start-up failure text.

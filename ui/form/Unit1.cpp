@@ -17,14 +17,17 @@
 #include <QStyleFactory>
 #include <QWindow>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "auto_select.h"
 #include "edit_history.h"
 #include "luntram/handler_border.h"
+#include "luntram/result_table.h"
 #include "luntram/separators.h"
-#include "luntram/shipped_text.h"
+#include "luntram/shipped_numbers.h"
 #include "table_copy.h"
 #include "window_fit.h"
 #include "x11_window.h"
@@ -69,13 +72,6 @@ class DropDownListStyle final : public QProxyStyle {
 constexpr Qt::WindowFlags kDialogFrame =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-// The result cells are Panel13 .. Panel36.
-constexpr int kFirstCell = luntram::EntryCell(1);
-
-// The header panels left to right, and the panel of row 1's number.
-constexpr std::array<int, 4> kHeaderPanels = {1, 2, 12, 3};
-constexpr int kFirstRowNumberPanel = 4;
-
 // The frame the window system has put around the window so far; empty until
 // the window manager has framed it (under X11 after mapping).
 QMargins KnownFrame(const QWidget& window) {
@@ -89,22 +85,13 @@ QSize DesktopSize() {
   return screen ? screen->virtualGeometry().size() : QSize();
 }
 
-QString LocalizedShippedText(const QString& shipped, luntram::Separator decimal) {
-  const QByteArray utf8 = shipped.toUtf8();
-  const std::string text =
-      luntram::LocalizeShippedNumber({utf8.constData(), std::size_t(utf8.size())}, decimal);
+QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QStringList ItemTexts(const QComboBox& list) {
-  QStringList texts;
-  for (int item = 0; item < list.count(); ++item) texts.append(list.itemText(item));
-  return texts;
-}
-
 // The ladder command's view of the form: input texts as UTF-8, panel
-// captions, panel reveals.
-class FormLadderWindow final : public luntram::LadderWindow {
+// captions, panel reveals, and stale cells dimmed.
+class FormLadderWindow final : public luntram::form::TableWindow {
  public:
   explicit FormLadderWindow(const TForm1& form) : form_(form) {}
 
@@ -120,12 +107,12 @@ class FormLadderWindow final : public luntram::LadderWindow {
   }
 
   void SetCaption(int panel, std::string_view text) override {
-    TPanel* cell = form_.Panel(panel);
-    cell->setCaption(QString::fromUtf8(text.data(), qsizetype(text.size())));
-    cell->setDimmed(false);
+    form_.Panel(panel)->setCaption(FromUtf8(text));
   }
 
   void ShowPanel(int panel) override { form_.Panel(panel)->setVisible(true); }
+
+  void SetStale(int panel, bool stale) override { form_.Panel(panel)->setDimmed(stale); }
 
  private:
   QString InputText(luntram::Input input) const {
@@ -203,9 +190,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
              Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
              Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
 
-  shipped_entry_ = shown_entry_ = Edit1->text();
-  shipped_items_ = {ItemTexts(*ComboBox1), ItemTexts(*ComboBox3)};
-  ShowShippedNumbers();
+  shown_decimal_ = luntram::DecimalMark();
+  ForEachShippedInput(
+      [this](const luntram::form::Control& control, QLineEdit* edit, QComboBox* list) {
+        if (edit != nullptr)
+          edit->setText(FromUtf8(luntram::form::ShownCaption(control, shown_decimal_)));
+        if (list != nullptr)
+          SetItemTexts(*list, luntram::form::ShownItems(control, shown_decimal_));
+      });
 
   QFont font(kFontFamily);
   font.setPixelSize(kFontPixelSize);
@@ -227,9 +219,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
     for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) group->setStyle(frames);
   }
 
-  searches_ = {new luntram::ui::PrefixSearch(ComboBox1, luntram::ui::SteadySearchClock()),
-               new luntram::ui::PrefixSearch(ComboBox2, luntram::ui::SteadySearchClock()),
-               new luntram::ui::PrefixSearch(ComboBox3, luntram::ui::SteadySearchClock())};
+  searches_ = {new luntram::ui::PrefixSearch(ComboBox1, luntram::form::SteadySearchClock()),
+               new luntram::ui::PrefixSearch(ComboBox2, luntram::form::SteadySearchClock()),
+               new luntram::ui::PrefixSearch(ComboBox3, luntram::form::SteadySearchClock())};
   new luntram::ui::AutoSelect(Edit1);
   new luntram::ui::BoundedEditHistory(Edit1);
   auto_size_ = new luntram::ui::ClientAutoSize(this);
@@ -250,17 +242,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
           [this] { luntram::RunHandler([this] { Button1Click(Button1); }); });
 }
 
-// A failed command leaves earlier texts beside its own: until a command
-// completes, every cell it has not written is drawn dimmed.
 void TForm1::Button1Click(QObject*) {
-  SetCellsDimmed(true);
   FormLadderWindow window(*this);
-  luntram::RunLadderCommand(window);
-  SetCellsDimmed(false);
-}
-
-void TForm1::SetCellsDimmed(bool dimmed) {
-  for (int cell = kFirstCell; cell <= luntram::kLastPanel; ++cell) Panel(cell)->setDimmed(dimmed);
+  stale_.RunCommand(window);
 }
 
 TPanel* TForm1::Panel(int number) const {
@@ -269,32 +253,42 @@ TPanel* TForm1::Panel(int number) const {
 
 void TForm1::ShowShippedNumbers() {
   const luntram::Separator decimal = luntram::DecimalMark();
-  if (!Edit1->isModified() && Edit1->text() == shown_entry_) {
-    const bool all_selected = Edit1->hasSelectedText() && Edit1->selectedText() == Edit1->text();
-    shown_entry_ = LocalizedShippedText(shipped_entry_, decimal);
-    Edit1->setText(shown_entry_);
-    if (all_selected) Edit1->selectAll();
-  }
-  const std::array<QComboBox*, 2> lists = {ComboBox1, ComboBox3};
-  for (std::size_t list = 0; list < lists.size(); ++list) {
-    for (int item = 0; item < lists[list]->count(); ++item) {
-      lists[list]->setItemText(
-          item, LocalizedShippedText(shipped_items_[list][qsizetype(item)], decimal));
-    }
+  ForEachShippedInput([&](const luntram::form::Control& control, QLineEdit* edit, QComboBox* list) {
+    if (list != nullptr) SetItemTexts(*list, luntram::form::ShownItems(control, decimal));
+    if (edit == nullptr) return;
+    const std::optional<std::string> text = luntram::form::RelocalizedCaption(
+        control, edit->text().toStdString(), edit->isModified(), shown_decimal_, decimal);
+    if (!text) return;
+    const bool all_selected = edit->hasSelectedText() && edit->selectedText() == edit->text();
+    edit->setText(FromUtf8(*text));
+    if (all_selected) edit->selectAll();
+  });
+  shown_decimal_ = decimal;
+}
+
+template <class Visit>
+void TForm1::ForEachShippedInput(Visit&& visit) {
+  for (const luntram::form::Control& control : luntram::form::Controls()) {
+    if (!control.shipped_numbers) continue;
+    QWidget* input = findChild<QWidget*>(FromUtf8(control.name));
+    Q_ASSERT(input != nullptr);
+    visit(control, qobject_cast<QLineEdit*>(input), qobject_cast<QComboBox*>(input));
   }
 }
 
+// A chosen item stays chosen.
+void TForm1::SetItemTexts(QComboBox& list, const std::vector<std::string>& texts) {
+  Q_ASSERT(qsizetype(texts.size()) == list.count());
+  for (std::size_t item = 0; item < texts.size(); ++item)
+    list.setItemText(int(item), FromUtf8(texts[item]));
+}
+
 QString TForm1::TableText() const {
-  if (Panel(kHeaderPanels.front())->isHidden()) return {};
-  QList<QStringList> rows;
-  QStringList& header = rows.emplace_back();
-  for (int panel : kHeaderPanels) header.append(Panel(panel)->caption());
-  for (int row = 1; row <= luntram::kLevels; ++row) {
-    rows.append({Panel(kFirstRowNumberPanel + row - 1)->caption(),
-                 Panel(luntram::EntryCell(row))->caption(), Panel(luntram::LotCell(row))->caption(),
-                 Panel(luntram::ProfitCell(row))->caption()});
-  }
-  return luntram::ui::TabSeparated(rows);
+  if (Panel(luntram::form::TablePanel(0, 0))->isHidden()) return {};
+  std::array<std::string, luntram::kLastPanel + 1> captions;
+  return FromUtf8(luntram::form::TableText([&](int panel) -> std::string_view {
+    return captions[std::size_t(panel)] = Panel(panel)->caption().toStdString();
+  }));
 }
 
 void TForm1::CopyTable() {

@@ -5,11 +5,14 @@
 #include <QMargins>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "luntram/ladder_command.h"
+#include "luntram/separators.h"
+#include "luntram/stale_cells.h"
 #include "panel.h"
 #include "prefix_search.h"
 
@@ -31,18 +34,16 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
 
   // The ladder command. Failures leave it unhandled; the click slot runs it
-  // through the handler border. After a failure the cells that the command
-  // did not write stay dimmed until a command completes.
+  // through the handler border. Stale cells are drawn dimmed.
   void Button1Click(QObject* sender);
 
   // Panel1 .. Panel36 by number.
   TPanel* Panel(int number) const;
 
   // Shows the number texts that the program ships (the entry price while the
-  // user has not edited it, the items of the lot and pips lists) with the
-  // current decimal separator; a chosen item stays chosen. Runs at creation
-  // and on every LocaleChange, which reaches the form after the application
-  // has read the separators again.
+  // user has not edited it, the lists' items) with the current decimal
+  // separator; a chosen item stays chosen. Runs on every LocaleChange, which
+  // reaches the form after the application has read the separators again.
   void ShowShippedNumbers();
 
   // The result table as shown, header row first, as tab-separated lines;
@@ -109,18 +110,18 @@ class TForm1 : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void SetCellsDimmed(bool dimmed);
+  template <class Visit>
+  void ForEachShippedInput(Visit&& visit);
+  static void SetItemTexts(QComboBox& list, const std::vector<std::string>& texts);
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);
 
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::array<luntram::ui::PrefixSearch*, 3> searches_{};
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
-  // The shipped texts as the description writes them, with a decimal comma.
-  QString shipped_entry_;
-  std::array<QStringList, 2> shipped_items_;  // ComboBox1, ComboBox3
-  // The entry text as ShowShippedNumbers last set it.
-  QString shown_entry_;
+  luntram::form::StaleCells stale_;
+  // The decimal separator that the shipped texts are shown with.
+  luntram::Separator shown_decimal_;
   bool placed_ = false;
   bool frame_settled_ = false;
   // What the placement assumed of the window frame, and the client size

@@ -17,13 +17,6 @@ bool TypesCharacter(const QKeyEvent& key) {
 
 }  // namespace
 
-SearchClock SteadySearchClock() {
-  return [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-  };
-}
-
 PrefixSearch::PrefixSearch(QComboBox* list, SearchClock clock)
     : QObject(list), list_(list), clock_(std::move(clock)) {
   list_->installEventFilter(this);

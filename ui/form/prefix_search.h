@@ -5,8 +5,6 @@
 
 #include <QObject>
 #include <QString>
-#include <chrono>
-#include <functional>
 #include <utility>
 
 #include "luntram/search_text.h"
@@ -15,13 +13,8 @@ class QComboBox;
 
 namespace luntram::ui {
 
-// Milliseconds on a monotonic clock; injectable so that the pause rule can be
-// checked to the millisecond.
-using SearchClock = std::function<std::chrono::milliseconds()>;
-
-SearchClock SteadySearchClock();
-
 using luntram::form::kSearchPause;
+using luntram::form::SearchClock;
 
 class PrefixSearch : public QObject {
  public:

@@ -1,20 +1,11 @@
-// Copying the result table: its texts as tab-separated lines that a
-// spreadsheet pastes as a table, and the copy key of the edit box.
+// The copy key of the edit box, beside the window's copy of the table.
 #pragma once
 
-#include <QList>
 #include <QObject>
-#include <QString>
-#include <QStringList>
 
 class QLineEdit;
 
 namespace luntram::ui {
-
-// One line per row, each ended by a newline, cells separated by tabs. A cell
-// that holds a tab, a line break or a double quote is put in double quotes
-// with its quotes doubled, so that it stays one cell.
-QString TabSeparated(const QList<QStringList>& rows);
 
 // The edit box claims the copy key only while it has selected text; with
 // nothing selected the key reaches the window's own copy command.

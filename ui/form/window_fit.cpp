@@ -2,7 +2,10 @@
 
 #include <QEvent>
 #include <QWidget>
-#include <algorithm>
+#include <optional>
+
+#include "luntram/form_description.h"
+#include "luntram/window_placement.h"
 
 namespace luntram::ui {
 namespace {
@@ -21,23 +24,19 @@ bool RefitsOn(QEvent::Type type) {
 
 }  // namespace
 
-QSize VisibleExtents(const QWidget& form) {
-  QSize extents(0, 0);
-  for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    // isHidden, not isVisible: the window itself may not be shown yet.
-    if (child->isWindow() || child->isHidden()) continue;
-    const QRect bounds = child->geometry();
-    extents = extents.expandedTo(QSize(bounds.x() + bounds.width(), bounds.y() + bounds.height()));
-  }
-  return extents;
-}
-
 QPoint DesktopCentre(QSize desktop, QSize window) {
-  return {std::max(0, (desktop.width() - window.width()) / 2),
-          std::max(0, (desktop.height() - window.height()) / 2)};
+  const form::Position corner =
+      form::DesktopCentre(desktop.width(), desktop.height(), window.width(), window.height());
+  return {corner.left, corner.top};
 }
 
 ClientAutoSize::ClientAutoSize(QWidget* form) : QObject(form), form_(form) {
+  const auto described = form::Controls();
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    const std::string_view name = described[i].name;
+    controls_[i] = form_->findChild<const QWidget*>(
+        QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::FindDirectChildrenOnly);
+  }
   for (QWidget* child : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!child->isWindow()) child->installEventFilter(this);
   }
@@ -54,7 +53,15 @@ bool ClientAutoSize::eventFilter(QObject*, QEvent* event) {
 }
 
 void ClientAutoSize::Fit() {
-  const QSize extents = VisibleExtents(*form_);
+  const auto described = form::Controls();
+  const std::optional<form::Bounds> extent = form::VisibleExtent([&](const form::Control& c) {
+    const QWidget* control = controls_[std::size_t(&c - described.data())];
+    // isHidden, not isVisible: the window itself may not be shown yet.
+    return control != nullptr && !control->isHidden();
+  });
+  // While the form is destroyed its children go one by one.
+  if (!extent) return;
+  const QSize extents(extent->Right(), extent->Bottom());
   if (form_->minimumSize() != extents || form_->maximumSize() != extents) {
     form_->setFixedSize(extents);
   }

@@ -4,26 +4,28 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
+#include <array>
+
+#include "luntram/form_description.h"
 
 class QWidget;
 
 namespace luntram::ui {
 
-// The bottom-right corner of the visible direct children, measured from the
-// client origin: the client size that shows them all.
-QSize VisibleExtents(const QWidget& form);
-
 // Top-left of a window of `window` size centred on a desktop of `desktop`
-// size; a window larger than the desktop goes to its edge, never beyond.
+// size (form::DesktopCentre).
 QPoint DesktopCentre(QSize desktop, QSize window);
 
-// Keeps the form's client size fixed at VisibleExtents: every show, hide,
+// Keeps the form's client size fixed at the extent of its visible controls
+// (form::VisibleExtent, the controls found by name): every show, hide,
 // move or resize of a direct child refits it at once, so a caller that
 // reveals controls one by one sees the window grow step by step.
 class ClientAutoSize : public QObject {
  public:
-  // Watches the direct children that `form` has now and lives as its child.
+  // Watches the direct children that `form` has now, each named as in the
+  // description, and lives as its child.
   explicit ClientAutoSize(QWidget* form);
 
   // Fits now and from then on.
@@ -36,6 +38,10 @@ class ClientAutoSize : public QObject {
   void Fit();
 
   QWidget* form_;
+  // The form's direct children in the order of the description; null for a
+  // control inside a group frame, which counts through its frame, and for a
+  // child already destroyed.
+  std::array<QPointer<const QWidget>, form::kControlCount> controls_{};
   bool started_ = false;
 };
 

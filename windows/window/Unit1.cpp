@@ -1,16 +1,21 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "dpi.h"
 #include "luntram/handler_border.h"
-#include "luntram/shipped_text.h"
+#include "luntram/result_table.h"
+#include "luntram/shipped_numbers.h"
+#include "luntram/window_placement.h"
 #include "text.h"
 #include "window_class.h"
 
@@ -44,10 +49,6 @@ std::size_t IndexOf(std::string_view name) {
 
 const std::size_t kButton1 = IndexOf("Button1");
 
-std::wstring ShippedText(std::string_view text, bool shipped_number, Separator decimal) {
-  return Wide(shipped_number ? LocalizeShippedNumber(text, decimal) : std::string(text));
-}
-
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(
@@ -56,17 +57,44 @@ std::wstring WindowText(HWND window) {
 }
 
 void FillList(HWND list, const form::Control& control, Separator decimal) {
-  for (std::string_view item : control.items) {
-    const std::wstring text = ShippedText(item, control.shipped_numbers, decimal);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  for (const std::string& item : form::ShownItems(control, decimal)) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+  }
+}
+
+// The one entry of the table's context menu.
+constexpr UINT kCopyTableCommand = 1;
+constexpr char kCopyTableEntry[] = "Копировать таблицу";
+
+void PutOnClipboard(HWND owner, std::wstring_view text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) throw std::bad_alloc();
+  auto* const units = static_cast<wchar_t*>(GlobalLock(memory));
+  text.copy(units, text.size());
+  units[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  if (!OpenClipboard(owner)) {
+    GlobalFree(memory);
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "OpenClipboard");
+  }
+  EmptyClipboard();
+  // The clipboard owns the memory once it has taken it.
+  const bool taken = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  const DWORD error = GetLastError();
+  CloseClipboard();
+  if (!taken) {
+    GlobalFree(memory);
+    throw std::system_error(static_cast<int>(error), std::system_category(), "SetClipboardData");
   }
 }
 
 }  // namespace
 
 // The ladder command's view of the form: input texts as UTF-8 in buffers of
-// its own, panel captions, panel reveals.
-class FormLadderWindow final : public LadderWindow {
+// its own, panel captions, panel reveals, stale cells repainted.
+class FormLadderWindow final : public form::TableWindow {
  public:
   explicit FormLadderWindow(TForm1& form) : form_(form) {}
 
@@ -98,6 +126,8 @@ class FormLadderWindow final : public LadderWindow {
   }
 
   void ShowPanel(int panel) override { form_.ShowPanel(panel); }
+
+  void SetStale(int panel, bool) override { InvalidateRect(form_.Panel(panel), nullptr, TRUE); }
 
  private:
   TForm1& form_;
@@ -188,10 +218,9 @@ void TForm1::CreateControls() {
       case form::Role::Panel:
         break;
     }
-    const std::wstring caption =
-        control.role == form::Role::DropDownList
-            ? std::wstring()
-            : ShippedText(control.caption, control.shipped_numbers, decimal);
+    const std::wstring caption = control.role == form::Role::DropDownList
+                                     ? std::wstring()
+                                     : Wide(form::ShownCaption(control, decimal));
     const HWND created = CreateWindowExW(
         ex_style, window_class, caption.c_str(), style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i))),
@@ -203,6 +232,9 @@ void TForm1::CreateControls() {
     switch (control.role) {
       case form::Role::Edit:
         SendMessageW(created, EM_SETLIMITTEXT, 0, 0);
+        // The text it was created with is the shipped one, not the user's;
+        // some systems count it as an edit.
+        SendMessageW(created, EM_SETMODIFY, FALSE, 0);
         behaviours_.push_back(std::make_unique<AutoSelect>(created));
         break;
       case form::Role::DropDownList:
@@ -281,11 +313,11 @@ SIZE TForm1::FrameAround(int client_width, int client_height) const noexcept {
 void TForm1::PlaceAtFirstShowing() {
   const SIZE design =
       FrameAround(Scale(form::kClientWidth, dpi_), Scale(form::kClientHeight, dpi_));
-  const int left =
-      std::max(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - static_cast<int>(design.cx)) / 2);
-  const int top =
-      std::max(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - static_cast<int>(design.cy)) / 2);
-  SetWindowPos(window_, nullptr, left, top, design.cx, design.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  const form::Position corner = form::DesktopCentre(
+      GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN),
+      static_cast<int>(design.cx), static_cast<int>(design.cy));
+  SetWindowPos(window_, nullptr, corner.left, corner.top, design.cx, design.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   placed_ = true;
   Fit();
 }
@@ -298,7 +330,67 @@ void TForm1::Show() {
 
 void TForm1::Button1Click(HWND) {
   FormLadderWindow window(*this);
-  RunLadderCommand(window);
+  stale_.RunCommand(window);
+}
+
+void TForm1::CopyTable() {
+  if (!IsWindowVisible(Panel(form::TablePanel(0, 0)))) return;
+  std::array<std::string, kLastPanel + 1> captions;
+  const std::string text = form::TableText([&](int panel) -> std::string_view {
+    return captions[static_cast<std::size_t>(panel)] = Utf8(WindowText(Panel(panel)));
+  });
+  PutOnClipboard(window_, Wide(text));
+}
+
+bool TForm1::IsPanel(HWND window) const noexcept {
+  const auto controls = form::Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls_[i] == window) return controls[i].role == form::Role::Panel;
+  }
+  return false;
+}
+
+// Ctrl+C copies the table unless the edit box has a selection to copy.
+bool TForm1::CopiesTable(const MSG& message) const noexcept {
+  if (message.wParam != 'C' || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0 ||
+      GetKeyState(VK_SHIFT) < 0)
+    return false;
+  const HWND edit = Control("Edit1");
+  if (GetFocus() != edit) return true;
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return start == end;
+}
+
+// The menu stands at the pointer, or at the panel's corner when the menu key
+// asked for it.
+void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
+  POINT at{GET_X_LPARAM(screen_point), GET_Y_LPARAM(screen_point)};
+  if (screen_point == -1) {
+    at = {0, 0};
+    ClientToScreen(panel, &at);
+  }
+  const HMENU menu = CreatePopupMenu();
+  if (menu == nullptr)
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "CreatePopupMenu");
+  AppendMenuW(menu, MF_STRING, kCopyTableCommand, Wide(kCopyTableEntry).c_str());
+  const auto chosen = static_cast<UINT>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
+  DestroyMenu(menu);
+  if (chosen == kCopyTableCommand) CopyTable();
+}
+
+// Stale cells in the system's grey text colour, every other panel in the
+// button text colour, on the face colour.
+LRESULT TForm1::PanelTextColour(HDC dc, HWND panel) const {
+  bool stale = false;
+  for (int cell = EntryCell(1); cell <= kLastPanel; ++cell) {
+    if (Panel(cell) == panel) stale = stale_.IsStale(cell);
+  }
+  SetTextColor(dc, GetSysColor(stale ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void TForm1::ShowPanel(int number) {
@@ -333,6 +425,10 @@ bool TForm1::PreTranslateMessage(const MSG& message) {
       return true;
     case VK_ESCAPE:
       return !IsDroppedDownList(focus);
+    case 'C':
+      if (!CopiesTable(message)) return false;
+      CopyTable();
+      return true;
     default:
       return false;
   }
@@ -375,8 +471,11 @@ void TForm1::LocalizeShippedTexts(Separator previous) {
       SendMessageW(window, CB_RESETCONTENT, 0, 0);
       FillList(window, control, current);
       SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
-    } else if (WindowText(window) == ShippedText(control.caption, true, previous)) {
-      SetWindowTextW(window, ShippedText(control.caption, true, current).c_str());
+    } else if (const std::optional<std::string> text = form::RelocalizedCaption(
+                   control, Utf8(WindowText(window)), SendMessageW(window, EM_GETMODIFY, 0, 0) != 0,
+                   previous, current)) {
+      SetWindowTextW(window, Wide(*text).c_str());
+      SendMessageW(window, EM_SETMODIFY, FALSE, 0);
     }
   }
 }
@@ -423,6 +522,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ApplyScale();
       }
+      return 0;
+    case WM_CTLCOLORSTATIC:
+      if (!IsPanel(reinterpret_cast<HWND>(lparam)))
+        return DefWindowProcW(window_, message, wparam, lparam);
+      return PanelTextColour(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
+    // The table's panels offer the copy; they pass the request on to here.
+    case WM_CONTEXTMENU:
+      if (!IsPanel(reinterpret_cast<HWND>(wparam)))
+        return DefWindowProcW(window_, message, wparam, lparam);
+      ShowTableMenu(reinterpret_cast<HWND>(wparam), lparam);
       return 0;
     // A press on the window's own background starts nothing.
     case WM_LBUTTONDOWN:

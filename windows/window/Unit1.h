@@ -14,6 +14,7 @@
 #include "luntram/form_description.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
+#include "luntram/stale_cells.h"
 
 namespace luntram::win {
 
@@ -56,6 +57,12 @@ class TForm1 {
   // For tests: the clock of the three lists' prefix search.
   void SetSearchClock(SearchClock clock) { clock_ = std::move(clock); }
 
+  // The result table as tab-separated text on the clipboard (Unicode text):
+  // Ctrl+C in the window, in the edit box only while nothing there is
+  // selected, and the table's context menu. Nothing while the table is
+  // hidden.
+  void CopyTable();
+
  private:
   template <class Owner>
   friend LRESULT CALLBACK OwnerProcedure(HWND, UINT, WPARAM, LPARAM);
@@ -72,6 +79,10 @@ class TForm1 {
   void Click();
   void ShowPanel(int number);
   bool IsDroppedDownList(HWND control) const noexcept;
+  bool IsPanel(HWND window) const noexcept;
+  bool CopiesTable(const MSG& message) const noexcept;
+  void ShowTableMenu(HWND panel, LPARAM screen_point);
+  LRESULT PanelTextColour(HDC dc, HWND panel) const;
 
   friend class FormLadderWindow;
 
@@ -81,7 +92,9 @@ class TForm1 {
   HFONT font_ = nullptr;
   bool placed_ = false;
   HWND last_focus_ = nullptr;
-  SearchClock clock_ = SteadySearchClock();
+  SearchClock clock_ = form::SteadySearchClock();
+  // Their captions are painted in the system's grey text colour.
+  form::StaleCells stale_;
   // In the order of the description.
   std::array<HWND, form::kControlCount> controls_{};
   std::vector<std::unique_ptr<Subclass>> behaviours_;

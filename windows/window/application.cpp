@@ -8,6 +8,7 @@
 #include "luntram/application_text.h"
 #include "luntram/box_text.h"
 #include "luntram/errors.h"
+#include "luntram/failure_box.h"
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
 #include "text.h"
@@ -128,6 +129,17 @@ class OwnerOnActiveMonitor {
   bool moved_ = false;
 };
 
+// The error box belongs to the application window; the start-up failure box
+// to the whole task, with no owner.
+// A quote longer than a screenful is shown shortened; the box keeps to the
+// screen and its button stays reachable.
+Box BoxFor(const form::FailureBox& box, HWND application) {
+  const std::wstring text = Wide(form::BoxDisplayText(box.text));
+  if (box.kind == form::BoxKind::Error)
+    return {Wide(box.title), text, MB_OK | MB_ICONERROR, application};
+  return {Wide(box.title), text, MB_TASKMODAL | MB_ICONERROR, nullptr};
+}
+
 }  // namespace
 
 void PresentMessageBox(const Box& box) {
@@ -156,9 +168,8 @@ std::wstring ApplicationTitle(std::wstring_view program_path) {
 }
 
 Box StartupFailureBox(std::exception_ptr failure, std::wstring_view program_path) {
-  const std::string text =
-      StartupFailureText(DescribeFailure(failure), Utf8(FileNameOf(program_path)));
-  return {Wide(kStartupFailureTitle), Wide(text), MB_TASKMODAL | MB_ICONERROR, nullptr};
+  return BoxFor(form::StartupFailureBox(DescribeFailure(failure), Utf8(FileNameOf(program_path))),
+                nullptr);
 }
 
 TApplication::TApplication(std::wstring program_path)
@@ -259,13 +270,13 @@ bool TApplication::ProcessMessages() {
 
 void TApplication::ShowFailure(std::exception_ptr failure) {
   if (const HWND capture = GetCapture()) SendMessageW(capture, WM_CANCELMODE, 0, 0);
-  const FailureDescription description = DescribeFailure(failure);
-  if (!description.is_exception) {
-    presenter_(StartupFailureBox(failure, program_path_));
+  const form::FailureBox shown = form::RunningFailureBox(DescribeFailure(failure), Utf8(Title()),
+                                                         Utf8(FileNameOf(program_path_)));
+  const Box box = BoxFor(shown, window_);
+  if (shown.kind != form::BoxKind::Error) {
+    presenter_(box);
     return;
   }
-  const Box box{Title(), Wide(form::BoxDisplayText(ErrorBoxText(description.message))),
-                MB_OK | MB_ICONERROR, window_};
   const HWND active = GetActiveWindow();
   const HWND focus = GetFocus();
   {

@@ -75,6 +75,8 @@ void PaintGroupFrame(HWND window, HDC dc) {
 
 // A one-pixel raised bevel (highlight on the top and left edges, shadow on
 // the bottom and right) round the caption, centred on one line and clipped.
+// The caption's colour is the parent's answer to WM_CTLCOLORSTATIC, as for
+// the system's static controls; the button text colour unless it sets one.
 void PaintPanel(HWND window, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
@@ -84,6 +86,8 @@ void PaintPanel(HWND window, HDC dc) {
   const HGDIOBJ old_font = SelectObject(dc, FontOf(window));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SendMessageW(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(window));
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   SelectObject(dc, old_font);
@@ -127,13 +131,6 @@ void RegisterControlClasses(HINSTANCE instance) {
   };
   painted(kGroupFrameClass, &PaintedControlProcedure<PaintGroupFrame>);
   painted(kPanelClass, &PaintedControlProcedure<PaintPanel>);
-}
-
-SearchClock SteadySearchClock() {
-  return [] {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-  };
 }
 
 Subclass::Subclass(HWND window)

@@ -5,9 +5,6 @@
 
 #include <windows.h>
 
-#include <chrono>
-#include <functional>
-
 #include "luntram/search_text.h"
 
 namespace luntram::win {
@@ -18,10 +15,7 @@ inline constexpr wchar_t kPanelClass[] = L"LuntramPanel";
 // Registers both classes once per process.
 void RegisterControlClasses(HINSTANCE instance);
 
-// Milliseconds on a monotonic clock; injectable so that the pause rule can be
-// checked to the millisecond.
-using SearchClock = std::function<std::chrono::milliseconds()>;
-SearchClock SteadySearchClock();
+using form::SearchClock;
 
 // Replaces a system control's window procedure for the object's lifetime;
 // messages that Handle leaves go to the original one.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace luntram::form {
 
 // A key this long or longer after the previous one starts a new search text.
 inline constexpr std::chrono::milliseconds kSearchPause{500};
+
+// Milliseconds on a monotonic clock; injectable so that the pause rule can be
+// checked to the millisecond.
+using SearchClock = std::function<std::chrono::milliseconds()>;
+SearchClock SteadySearchClock();
 
 class SearchText {
  public:

@@ -14,7 +14,6 @@
 
 #include "Unit1.h"
 #include "form_test_support.h"
-#include "table_copy.h"
 #include "worked_ladders.h"
 
 namespace {
@@ -52,21 +51,6 @@ class FormCopyTest : public QObject {
     QGuiApplication::clipboard()->setText(kUntouched);
   }
   void cleanup() { form_.reset(); }
-
-  void tabSeparated_data() {
-    QTest::addColumn<QList<QStringList>>("rows");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("plain") << QList<QStringList>{{"a", "b"}, {"1,5", ""}} << "a\tb\n1,5\t\n";
-    QTest::newRow("tab kept in one cell") << QList<QStringList>{{"x\ty", "z"}} << "\"x\ty\"\tz\n";
-    QTest::newRow("line breaks") << QList<QStringList>{{"a\nb", "c\r"}} << "\"a\nb\"\t\"c\r\"\n";
-    QTest::newRow("quotes doubled") << QList<QStringList>{{"1\"", "\""}} << "\"1\"\"\"\t\"\"\"\"\n";
-    QTest::newRow("no rows") << QList<QStringList>{} << "";
-  }
-  void tabSeparated() {
-    QFETCH(QList<QStringList>, rows);
-    QFETCH(QString, text);
-    QCOMPARE(luntram::ui::TabSeparated(rows), text);
-  }
 
   // After a command the focus is on the button; Ctrl+C copies the table.
   void ctrlCCopiesTheTable_data() {

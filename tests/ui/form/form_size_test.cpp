@@ -104,22 +104,6 @@ class FormSizeTest : public QObject {
     QVERIFY(form_->Panel1->isHidden());
   }
 
-  void centreStaysOnTheDesktop_data() {
-    QTest::addColumn<QSize>("desktop");
-    QTest::addColumn<QSize>("window");
-    QTest::addColumn<QPoint>("corner");
-    QTest::newRow("odd remainder") << QSize(1280, 1024) << QSize(433, 331) << QPoint(423, 346);
-    QTest::newRow("exact fit") << QSize(433, 331) << QSize(433, 331) << QPoint(0, 0);
-    QTest::newRow("wider than desktop") << QSize(400, 1024) << QSize(433, 331) << QPoint(0, 346);
-    QTest::newRow("taller than desktop") << QSize(1280, 300) << QSize(433, 331) << QPoint(423, 0);
-  }
-  void centreStaysOnTheDesktop() {
-    QFETCH(QSize, desktop);
-    QFETCH(QSize, window);
-    QFETCH(QPoint, corner);
-    QCOMPARE(luntram::ui::DesktopCentre(desktop, window), corner);
-  }
-
  private:
   void SetInputs(const QString& lot, const QString& direction) {
     luntram::test::Choose(form_->ComboBox1, lot);

@@ -1,0 +1,121 @@
+// The stale cells: after a failed command exactly the cells it did not
+// write, until a command completes.
+#include "luntram/stale_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "luntram/errors.h"
+#include "luntram/extended.h"
+#include "luntram/separators.h"
+
+namespace {
+
+using luntram::kLastPanel;
+constexpr int kFirstCell = luntram::EntryCell(1);
+
+// Inputs the test sets; the stale state of each cell as the window was told.
+class FakeTable final : public luntram::form::TableWindow {
+ public:
+  std::array<std::string, 4> inputs;  // entry, lot, direction, pips
+  std::set<int> stale;
+
+  std::string_view ReadText(luntram::Input input) override {
+    return inputs[static_cast<std::size_t>(input)];
+  }
+  void SetCaption(int, std::string_view) override {}
+  void ShowPanel(int) override {}
+  void SetStale(int panel, bool now_stale) override {
+    // Told only of changes.
+    EXPECT_NE(stale.contains(panel), now_stale) << "Panel" << panel;
+    if (now_stale) {
+      stale.insert(panel);
+    } else {
+      stale.erase(panel);
+    }
+  }
+};
+
+struct StaleRow {
+  const char* name;
+  std::array<std::string, 4> inputs;
+  std::vector<int> written;
+};
+
+class StaleCellsTest : public testing::TestWithParam<StaleRow> {
+ protected:
+  void SetUp() override {
+    luntram::InitFloatingPoint();
+    luntram::SetRegionalSeparators(
+        {*luntram::Separator::FromUtf8(","), *luntram::Separator::FromUtf8(" ")});
+  }
+
+  // Runs a command; true when it failed.
+  bool Run(const std::array<std::string, 4>& inputs) {
+    table_.inputs = inputs;
+    try {
+      cells_.RunCommand(table_);
+    } catch (const luntram::Exception&) {
+      return true;
+    }
+    return false;
+  }
+  std::set<int> StaleAsQueried() const {
+    std::set<int> stale;
+    for (int cell = kFirstCell; cell <= kLastPanel; ++cell)
+      if (cells_.IsStale(cell)) stale.insert(cell);
+    return stale;
+  }
+
+  FakeTable table_;
+  luntram::form::StaleCells cells_;
+};
+
+const std::array<std::string, 4> kBuy = {"1,30000", "0,01", "Buy", "50"};
+
+TEST_P(StaleCellsTest, AFailureLeavesTheCellsItDidNotWriteStaleUntilACommandCompletes) {
+  ASSERT_FALSE(Run(kBuy));
+  EXPECT_TRUE(table_.stale.empty());
+
+  ASSERT_TRUE(Run(GetParam().inputs));
+  std::set<int> expected;
+  for (int cell = kFirstCell; cell <= kLastPanel; ++cell) expected.insert(cell);
+  for (int cell : GetParam().written) expected.erase(cell);
+  EXPECT_EQ(table_.stale, expected);
+  EXPECT_EQ(StaleAsQueried(), expected);
+
+  // A second failure counts its own writes, not the first one's.
+  ASSERT_TRUE(Run({"x", "0,01", "Sell", "50"}));
+  EXPECT_EQ(table_.stale.size(), 22u);
+
+  ASSERT_FALSE(Run({"1,30000", "0,01", "Sell", "50"}));
+  EXPECT_TRUE(table_.stale.empty());
+  EXPECT_TRUE(StaleAsQueried().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StaleCellsTest,
+    testing::Values(StaleRow{"EntryNoNumber", {"abc", "0,01", "Buy", "50"}, {13, 14}},
+                    StaleRow{"LotNotChosen", {"1,3", "", "Sell", "50"}, {13, 14}},
+                    StaleRow{"PipsNotChosen", {"1,3", "0,5", "Sell", ""}, {13, 14}},
+                    StaleRow{"OverflowInRow2", {"1E4931", "5", "Buy", "50"}, {13, 14, 15, 30, 23}},
+                    StaleRow{"OverflowInRow4",
+                             {"2E4930", "5", "Buy", "50"},
+                             {13, 14, 15, 30, 23, 16, 31, 24, 17, 32, 25}}),
+    [](const testing::TestParamInfo<StaleRow>& row) { return std::string(row.param.name); });
+
+// A command without a direction writes nothing and completes: nothing it
+// shows is stale, whatever an earlier failure left.
+TEST_F(StaleCellsTest, ACommandWithoutDirectionCompletes) {
+  ASSERT_TRUE(Run({"abc", "0,01", "Buy", "50"}));
+  EXPECT_EQ(table_.stale.size(), 22u);
+  ASSERT_FALSE(Run({"abc", "0,01", "", "50"}));
+  EXPECT_TRUE(table_.stale.empty());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// The table on the clipboard and its stale cells: Ctrl+C and the table's
+// context menu put the header row and the eight rows there as tab-separated
+// Unicode text, read back through the real clipboard; a failed command's
+// stale cells are painted in the system's grey text colour until a command
+// completes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controls.h"
+#include "window_test_support.h"
+#include "worked_ladders.h"
+
+namespace luntram::test {
+namespace {
+
+constexpr std::string_view kHeader = "№ Лота\tЦена открытия\tКолличество лотов\tЦена Проита\n";
+constexpr std::wstring_view kUntouched = L"clipboard before";
+
+// The header line and the rows of a worked ladder; `first_entry` replaces
+// row 1's entry cell (the echo of the typed text, as copied).
+std::string Expected(const LadderTable& table, std::string_view first_entry = {}) {
+  std::string text(kHeader);
+  for (int row = 1; row <= kLevels; ++row) {
+    const LadderRow& cells = table[std::size_t(row - 1)];
+    const std::string_view entry = row == 1 && !first_entry.empty() ? first_entry : cells.entry;
+    text += std::to_string(row) + '\t' + std::string(entry) + '\t' + std::string(cells.lot) + '\t' +
+            std::string(cells.profit) + '\n';
+  }
+  return text;
+}
+
+void SetClipboardText(std::wstring_view text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  auto* units = static_cast<wchar_t*>(GlobalLock(memory));
+  text.copy(units, text.size());
+  units[text.size()] = L'\0';
+  GlobalUnlock(memory);
+  EXPECT_NE(SetClipboardData(CF_UNICODETEXT, memory), nullptr);
+  CloseClipboard();
+}
+
+// The clipboard's Unicode text as UTF-8.
+std::string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return "(clipboard not opened)";
+  std::wstring text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return win::Utf8(text);
+}
+
+// Records the entries of every menu the form opens and chooses the first.
+class MenuChooser final : public win::Subclass {
+ public:
+  using Subclass::Subclass;
+  std::vector<std::string> entries;
+
+ protected:
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_INITMENUPOPUP) {
+      const auto menu = reinterpret_cast<HMENU>(wparam);
+      for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+        wchar_t text[64] = {};
+        GetMenuStringW(menu, UINT(item), text, int(std::size(text)), MF_BYPOSITION);
+        entries.push_back(win::Utf8(text));
+      }
+      // The menu's own loop takes the keys from the queue.
+      PostMessageW(Window(), WM_KEYDOWN, VK_DOWN, 1);
+      PostMessageW(Window(), WM_KEYDOWN, VK_RETURN, 1);
+    }
+    return CallOriginal(message, wparam, lparam);
+  }
+};
+
+// Records the text colour each panel paints its caption with: the colour in
+// its device context once the form has answered WM_CTLCOLORSTATIC.
+class CaptionColours final : public win::Subclass {
+ public:
+  using Subclass::Subclass;
+  std::map<HWND, COLORREF> colours;
+
+ protected:
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override {
+    const LRESULT result = CallOriginal(message, wparam, lparam);
+    if (message == WM_CTLCOLORSTATIC)
+      colours[reinterpret_cast<HWND>(lparam)] = GetTextColor(reinterpret_cast<HDC>(wparam));
+    return result;
+  }
+};
+
+class WindowCopyTest : public WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    Show();
+    SetClipboardText(kUntouched);
+  }
+  void TearDown() override {
+    SetControl(false);
+    WindowFixture::TearDown();
+  }
+
+  void RunCommand(std::string_view entry, std::string_view direction,
+                  std::string_view lot = "0,01") {
+    SetEntry(entry);
+    Choose("ComboBox1", lot);
+    Choose("ComboBox2", direction);
+    Choose("ComboBox3", "50");
+    Click("Button1");
+  }
+  void SetControl(bool down) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+  // Ctrl+C at the control that has the focus, through the loop.
+  void CtrlC() {
+    SetControl(true);
+    Key('C');
+    SetControl(false);
+  }
+  void OpenTableMenu(int panel) {
+    RECT bounds;
+    GetWindowRect(Form().Panel(panel), &bounds);
+    // As a right click does: the panel passes the request on to its parent.
+    SendMessageW(Form().Panel(panel), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form().Panel(panel)),
+                 MAKELPARAM(bounds.left + 5, bounds.top + 5));
+    Pump();
+  }
+  // Every panel painted now; the colour each caption was painted with.
+  std::map<int, COLORREF> PaintedColours() {
+    CaptionColours recorder(Form().Handle());
+    RedrawWindow(Form().Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::map<int, COLORREF> painted;
+    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
+      const auto found = recorder.colours.find(Form().Panel(panel));
+      if (found != recorder.colours.end()) painted[panel] = found->second;
+    }
+    return painted;
+  }
+};
+
+class CtrlCTest : public WindowCopyTest, public testing::WithParamInterface<const char*> {};
+
+// After a command the focus is on the button; Ctrl+C copies the table.
+TEST_P(CtrlCTest, CopiesTheTable) {
+  RunCommand("1,30000", GetParam());
+  ASSERT_TRUE(boxes_.empty());
+  SetFocus(Control("Button1"));
+  CtrlC();
+  EXPECT_EQ(ClipboardText(),
+            Expected(std::string_view(GetParam()) == "Buy" ? kBuyLadder : kSellLadder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, CtrlCTest, testing::Values("Buy", "Sell"),
+                         [](const testing::TestParamInfo<const char*>& row) {
+                           return std::string(row.param);
+                         });
+
+// The edit box copies its selection as any edit box does; with nothing
+// selected the key copies the table.
+TEST_F(WindowCopyTest, CtrlCInTheEditBoxCopiesItsSelection) {
+  RunCommand("1,30000", "Buy");
+  SetFocus(Control("Edit1"));
+  SendMessageW(Control("Edit1"), EM_SETSEL, 0, 3);
+  CtrlC();
+  EXPECT_EQ(ClipboardText(), "1,3");
+
+  SendMessageW(Control("Edit1"), EM_SETSEL, 2, 2);
+  CtrlC();
+  EXPECT_EQ(ClipboardText(), Expected(kBuyLadder));
+}
+
+// Nothing to copy before the table is shown; the clipboard keeps its text.
+TEST_F(WindowCopyTest, AHiddenTableCopiesNothing) {
+  SetFocus(Control("Button1"));
+  CtrlC();
+  EXPECT_EQ(ClipboardText(), win::Utf8(kUntouched));
+}
+
+// The context menu of a table panel offers the copy; the copied text keeps a
+// typed tab inside its cell. The failed command leaves the other cells as the
+// Buy command wrote them.
+TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheTable) {
+  RunCommand("1,30000", "Buy");
+  RunCommand("1,3\tx", "Buy");
+  ASSERT_EQ(boxes_.size(), 1u);
+
+  MenuChooser chooser(Form().Handle());
+  OpenTableMenu(20);
+  EXPECT_EQ(chooser.entries, std::vector<std::string>{"Копировать таблицу"});
+  EXPECT_EQ(ClipboardText(), Expected(kBuyLadder, "\"1,3\tx\""));
+}
+
+// A failed command leaves its unwritten cells in grey until a command
+// completes; every other panel keeps the button text colour.
+TEST_F(WindowCopyTest, StaleCellsArePaintedGreyUntilACommandCompletes) {
+  RunCommand("1,30000", "Buy");
+  const COLORREF normal = GetSysColor(COLOR_BTNTEXT);
+  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+  ASSERT_NE(normal, grey);
+  std::map<int, COLORREF> expected;
+  for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) expected[panel] = normal;
+  EXPECT_EQ(PaintedColours(), expected);
+
+  // Overflow in row 2: row 1 and the profit and lot of row 2 are new.
+  RunCommand("1E4931", "Buy", "5");
+  ASSERT_EQ(boxes_.size(), 1u);
+  for (int cell = EntryCell(1); cell <= kLastPanel; ++cell) expected[cell] = grey;
+  for (int cell : {13, 14, 15, 30, 23}) expected[cell] = normal;
+  EXPECT_EQ(PaintedColours(), expected);
+
+  RunCommand("1,30000", "Sell");
+  ASSERT_EQ(boxes_.size(), 1u);
+  for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) expected[panel] = normal;
+  EXPECT_EQ(PaintedColours(), expected);
+}
+
+}  // namespace
+}  // namespace luntram::test
