@@ -36,7 +36,7 @@ const QString kFontPath = QStringLiteral(":/luntram/fonts/LiberationSans-Regular
 const QString kQtRussianPath = QStringLiteral(":/luntram/translations/qtbase_ru.qm");
 
 // A dialog frame with a title and a close button: nothing to minimise (a
-// minimised box would leave its owner disabled with no box in sight),
+// minimised box would leave its owner taking no input with no box in sight),
 // maximise or resize.
 constexpr Qt::WindowFlags kBoxFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;

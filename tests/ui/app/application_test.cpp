@@ -1,5 +1,5 @@
 // The application object under the offscreen platform: error boxes through
-// the presenter seam, the disabled windows while a box is open, the reading
+// the presenter seam, the window under an open box, the reading
 // of the separators on a settings change, title and icon.
 #include "application.h"
 
