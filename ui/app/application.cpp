@@ -37,37 +37,30 @@ const QString kFontPath = QStringLiteral(":/luntram/fonts/LiberationSans-Regular
 const QString kQtRussianPath = QStringLiteral(":/luntram/translations/qtbase_ru.qm");
 
 // A dialog frame with a title and a close button: nothing to minimise (a
-// minimised box would leave its owner disabled with no box in sight),
+// minimised box would leave its owner taking no input with no box in sight),
 // maximise or resize.
 constexpr Qt::WindowFlags kBoxFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-// While a box is open every visible window of the program is disabled, so no
-// click can start a second command; afterwards the windows, the active window
-// and the focus are as they were.
-class TaskWindowsDisabled {
+// While a box is open the program's other windows take no input: the box is
+// application-modal, so Qt holds back their keys and clicks and they go on
+// repainting. They are not disabled as widgets: that would grey every control
+// for the time of the box, and repaint them all twice, a megabyte entry text
+// taking a large part of a second each time. Afterwards the active window and
+// the focus are as they were.
+class ActivationKept {
  public:
-  TaskWindowsDisabled()
-      : active_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      if (!window->isVisible() || !window->isEnabled()) continue;
-      window->setEnabled(false);
-      disabled_.emplace_back(window);
-    }
-  }
-  ~TaskWindowsDisabled() {
-    for (const QPointer<QWidget>& window : disabled_)
-      if (window) window->setEnabled(true);
+  ActivationKept() : active_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+  ~ActivationKept() {
     if (active_) active_->activateWindow();
     if (focus_) focus_->setFocus();
   }
-  TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
-  TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
+  ActivationKept(const ActivationKept&) = delete;
+  ActivationKept& operator=(const ActivationKept&) = delete;
 
  private:
   QPointer<QWidget> active_;
   QPointer<QWidget> focus_;
-  std::vector<QPointer<QWidget>> disabled_;
 };
 
 // QMessageBox sizes itself as it is shown: a text wider than the screen is
@@ -226,7 +219,7 @@ void TApplication::ShowModalBox(BoxContent box) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   // The box belongs to the program's window while that is on the screen.
   if (main_form_ != nullptr && main_form_->isVisible()) box.owner = main_form_;
-  const TaskWindowsDisabled disabled;
+  const ActivationKept kept;
   presenter_(box);
 }
 

@@ -1,5 +1,5 @@
 // The application object under the offscreen platform: error boxes through
-// the presenter seam, the disabled windows while a box is open, the reading
+// the presenter seam, the window under an open box, the reading
 // of the separators on a settings change, title and icon.
 #include "application.h"
 
@@ -55,8 +55,8 @@ TestForm* g_form = nullptr;
 // What the presenter saw of one box and of the program at that moment.
 struct ShownBox {
   BoxContent content;
-  bool form_enabled;
-  bool form_blocks_input;
+  // Whether the form or its input was disabled as a widget, drawn greyed.
+  bool form_greyed;
 };
 
 class ApplicationTest : public testing::Test {
@@ -71,7 +71,7 @@ class ApplicationTest : public testing::Test {
   void SetUp() override {
     g_form->edit->setFocus();
     previous_ = g_application->SetBoxPresenter([this](const BoxContent& box) {
-      shown_.push_back({box, g_form->isEnabled(), !g_form->button->isEnabled()});
+      shown_.push_back({box, !g_form->isEnabled() || !g_form->edit->isEnabled()});
     });
   }
   void TearDown() override { g_application->SetBoxPresenter(std::move(previous_)); }
@@ -124,14 +124,11 @@ TEST_F(ApplicationTest, EachFailureOfTheExceptionTreeGivesOneErrorBox) {
   }
 }
 
-TEST_F(ApplicationTest, WindowIsDisabledWhileTheBoxIsOpenAndUsableAfterwards) {
+TEST_F(ApplicationTest, TheWindowIsNotGreyedUnderTheBoxAndIsUsableAfterwards) {
   FailInHandler(EOverflow());
   FailInHandler(EConvertError("'x' is not a valid floating point value"));
   ASSERT_EQ(shown_.size(), 2u);
-  for (const ShownBox& box : shown_) {
-    EXPECT_FALSE(box.form_enabled);
-    EXPECT_TRUE(box.form_blocks_input);
-  }
+  for (const ShownBox& box : shown_) EXPECT_FALSE(box.form_greyed);
   EXPECT_TRUE(g_form->isEnabled());
   EXPECT_TRUE(g_form->button->isEnabled());
   // The focus is back where it was before the failure.
@@ -283,6 +280,53 @@ TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
   EXPECT_EQ(alone.title, QString());
   // Every box shows the one icon image of the run.
   EXPECT_EQ(alone.icon_key, owned.icon_key);
+}
+
+// Counts the paints of a widget.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Under the program's box the window takes no click, as the box is
+// application-modal, and its entry is not repainted: every paint of an entry
+// lays out all of its text, a large part of a second for a megabyte.
+TEST_F(ApplicationTest, UnderTheProgramsBoxTheWindowTakesNoClickAndItsEntryIsNotRepainted) {
+  g_form->edit->setText(QStringLiteral("1,30000"));
+  // The command runs with the focus on its button, as after a click on it.
+  g_form->button->setFocus();
+  QApplication::processEvents();
+  int clicks = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(g_form->button, &QPushButton::clicked, [&clicks] { ++clicks; });
+  const QPoint on_button = g_form->button->mapTo(g_form, g_form->button->rect().center());
+  const auto click = [on_button] {
+    QTest::mouseClick(g_form->windowHandle(), Qt::LeftButton, {}, on_button);
+  };
+  MessageBoxPresenter presenter;
+  g_application->SetBoxPresenter([&](const BoxContent& box) {
+    QTimer::singleShot(0, click);
+    PresentAndDismiss(presenter, box);
+  });
+  const PaintCount edit(g_form->edit);
+
+  FailInHandler(EOverflow());
+  QApplication::processEvents();
+  const int clicks_under_box = clicks;
+  const int edit_paints = edit.paints;
+  click();
+  QObject::disconnect(counting);
+
+  EXPECT_EQ(clicks_under_box, 0);
+  EXPECT_EQ(clicks, 1);  // the same click reaches the button once the box is gone
+  EXPECT_EQ(edit_paints, 0);
 }
 
 // A style that puts icons on dialog buttons, as the X11 desktops' do.

@@ -38,6 +38,8 @@ struct Inputs {
 
 struct ShownBox {
   BoxContent content;
+  // Whether the form, its entry and its button were enabled while the box was
+  // open.
   bool form_enabled;
 };
 
@@ -51,7 +53,8 @@ class WindowCommandTest : public testing::Test {
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     previous_ = g_application->SetBoxPresenter([this](const BoxContent& box) {
-      shown_.push_back({box, form_->isEnabled() && form_->Button1->isEnabled()});
+      shown_.push_back(
+          {box, form_->isEnabled() && form_->Edit1->isEnabled() && form_->Button1->isEnabled()});
     });
   }
   void TearDown() override {
@@ -150,7 +153,7 @@ TEST_F(WindowCommandTest, EachFailureShowsOneBoxAndLeavesTheCellsWrittenSoFar) {
     EXPECT_EQ(shown_[0].content.text, QString::fromUtf8(row.box_text));
     EXPECT_EQ(shown_[0].content.title, QStringLiteral("window_command_test"));
     EXPECT_EQ(shown_[0].content.icon, QMessageBox::Critical);
-    EXPECT_FALSE(shown_[0].form_enabled);
+    EXPECT_TRUE(shown_[0].form_enabled);
     EXPECT_TRUE(form_->isEnabled());
     EXPECT_TRUE(form_->Button1->isEnabled());
 
