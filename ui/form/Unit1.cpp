@@ -22,6 +22,7 @@
 
 #include "auto_select.h"
 #include "luntram/handler_border.h"
+#include "luntram/reader_names.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
 #include "table_copy.h"
@@ -202,6 +203,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
              Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
              Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
 
+  NameForReaders();
+
   shipped_entry_ = shown_entry_ = Edit1->text();
   shipped_items_ = {ItemTexts(*ComboBox1), ItemTexts(*ComboBox3)};
   ShowShippedNumbers();
@@ -255,6 +258,17 @@ void TForm1::Button1Click(QObject*) {
   FormLadderWindow window(*this);
   luntram::RunLadderCommand(window);
   SetCellsDimmed(false);
+}
+
+void TForm1::NameForReaders() {
+  for (const luntram::form::Control& control : luntram::form::Controls()) {
+    auto* widget = findChild<QWidget*>(QString::fromUtf8(control.name.data(), control.name.size()));
+    Q_ASSERT(widget != nullptr);
+    const std::string name = luntram::form::ReaderName(control);
+    widget->setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    if (auto* panel = qobject_cast<TPanel*>(widget))
+      panel->setTablePart(luntram::form::PartOfTable(control));
+  }
 }
 
 void TForm1::SetCellsDimmed(bool dimmed) {

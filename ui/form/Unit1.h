@@ -109,6 +109,8 @@ class TForm1 : public QWidget {
   bool event(QEvent* event) override;
 
  private:
+  // The names, roles and descriptions that screen readers take.
+  void NameForReaders();
   void SetCellsDimmed(bool dimmed);
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);

@@ -14,6 +14,7 @@
 #include "luntram/form_description.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
+#include "reader.h"
 
 namespace luntram::win {
 
@@ -63,6 +64,7 @@ class TForm1 {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
+  void NameForReaders();
   void ApplyScale();
   RECT ScaledBounds(const form::Control& control) const noexcept;
   SIZE FrameAround(int client_width, int client_height) const noexcept;
@@ -84,6 +86,7 @@ class TForm1 {
   SearchClock clock_ = SteadySearchClock();
   // In the order of the description.
   std::array<HWND, form::kControlCount> controls_{};
+  std::array<ReaderText, form::kControlCount> reader_texts_;
   std::vector<std::unique_ptr<Subclass>> behaviours_;
 };
 
