@@ -5,7 +5,7 @@
 cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 set(system_dlls
   advapi32.dll comctl32.dll comdlg32.dll dwmapi.dll gdi32.dll kernel32.dll msvcrt.dll
-  ole32.dll oleaut32.dll shcore.dll shell32.dll user32.dll uxtheme.dll version.dll)
+  ole32.dll oleacc.dll oleaut32.dll shcore.dll shell32.dll user32.dll uxtheme.dll version.dll)
 foreach(program IN LISTS PROGRAMS)
   execute_process(COMMAND ${OBJDUMP} -p ${program} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
   if(NOT status EQUAL 0)

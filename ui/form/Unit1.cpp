@@ -26,6 +26,7 @@
 #include "edit_history.h"
 #include "luntram/handler_border.h"
 #include "luntram/result_table.h"
+#include "luntram/reader_names.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
 #include "table_copy.h"
@@ -190,6 +191,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
              Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
              Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
 
+  NameForReaders();
+
   shown_decimal_ = luntram::DecimalMark();
   ForEachShippedInput(
       [this](const luntram::form::Control& control, QLineEdit* edit, QComboBox* list) {
@@ -245,6 +248,18 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
 void TForm1::Button1Click(QObject*) {
   FormLadderWindow window(*this);
   stale_.RunCommand(window);
+}
+
+void TForm1::NameForReaders() {
+  for (const luntram::form::Control& control : luntram::form::Controls()) {
+    auto* widget = findChild<QWidget*>(QString::fromUtf8(control.name.data(), control.name.size()));
+    Q_ASSERT(widget != nullptr);
+    const std::string name = luntram::form::ReaderName(control);
+    widget->setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    if (auto* panel = qobject_cast<TPanel*>(widget))
+      panel->setTablePart(luntram::form::PartOfTable(control));
+  }
+}
 }
 
 TPanel* TForm1::Panel(int number) const {

@@ -113,6 +113,8 @@ class TForm1 : public QWidget {
   template <class Visit>
   void ForEachShippedInput(Visit&& visit);
   static void SetItemTexts(QComboBox& list, const std::vector<std::string>& texts);
+  // The names, roles and descriptions that screen readers take.
+  void NameForReaders();
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);
 

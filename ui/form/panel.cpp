@@ -1,5 +1,7 @@
 #include "panel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QRectF>
@@ -23,9 +25,53 @@ QString ShownPart(const QString& caption) {
   return caption.mid(start, length);
 }
 
+using luntram::form::TablePart;
+
+QAccessible::Role ReaderRole(TablePart part) {
+  switch (part) {
+    case TablePart::ColumnHeader:
+      return QAccessible::ColumnHeader;
+    case TablePart::RowHeader:
+      return QAccessible::RowHeader;
+    case TablePart::Cell:
+      return QAccessible::Cell;
+    case TablePart::None:
+      break;
+  }
+  return QAccessible::StaticText;
+}
+
+// Without it a panel is a plain widget, which readers take for a filler and
+// pass over with its caption unread.
+class PanelAccessible final : public QAccessibleWidget {
+ public:
+  explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel) {}
+
+  QAccessible::Role role() const override { return ReaderRole(Panel().tablePart()); }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Description && Panel().tablePart() == TablePart::Cell)
+      return Panel().caption();
+    return QAccessibleWidget::text(kind);
+  }
+
+ private:
+  const TPanel& Panel() const { return *static_cast<const TPanel*>(widget()); }
+};
+
+QAccessibleInterface* PanelAccessibleFactory(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String(TPanel::staticMetaObject.className())) return nullptr;
+  return new PanelAccessible(static_cast<TPanel*>(object));
+}
+
 }  // namespace
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(&PanelAccessibleFactory);
+    return true;
+  }();
+  Q_UNUSED(factory_installed);
   setFocusPolicy(Qt::NoFocus);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -36,6 +82,10 @@ void TPanel::setCaption(const QString& caption) {
   caption_ = caption;
   shown_ = ShownPart(caption_);
   update();
+  if (table_part_ == TablePart::Cell) {
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
+  }
 }
 
 void TPanel::setDimmed(bool dimmed) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "luntram/reader_names.h"
+
 class QPainter;
 
 class TPanel : public QWidget {
@@ -23,6 +25,11 @@ class TPanel : public QWidget {
   bool isDimmed() const { return dimmed_; }
   void setDimmed(bool dimmed);
 
+  // What the panel is to a screen reader: its role, and for a result cell
+  // its caption as the description, read after the name the form gives it.
+  luntram::form::TablePart tablePart() const { return table_part_; }
+  void setTablePart(luntram::form::TablePart part) { table_part_ = part; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -33,4 +40,5 @@ class TPanel : public QWidget {
   // The part of the caption that the paint lays out (see setCaption).
   QString shown_;
   bool dimmed_ = false;
+  luntram::form::TablePart table_part_ = luntram::form::TablePart::None;
 };

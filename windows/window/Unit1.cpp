@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <windowsx.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <cassert>
@@ -16,6 +17,7 @@
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
 #include "luntram/window_placement.h"
+#include "luntram/reader_names.h"
 #include "text.h"
 #include "window_class.h"
 
@@ -54,6 +56,32 @@ std::wstring WindowText(HWND window) {
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+long ReaderRole(const form::Control& control) {
+  switch (form::PartOfTable(control)) {
+    case form::TablePart::ColumnHeader:
+      return ROLE_SYSTEM_COLUMNHEADER;
+    case form::TablePart::RowHeader:
+      return ROLE_SYSTEM_ROWHEADER;
+    case form::TablePart::Cell:
+      return ROLE_SYSTEM_CELL;
+    case form::TablePart::None:
+      break;
+  }
+  switch (control.role) {
+    case form::Role::GroupFrame:
+      return ROLE_SYSTEM_GROUPING;
+    case form::Role::Edit:
+      return ROLE_SYSTEM_TEXT;
+    case form::Role::DropDownList:
+      return ROLE_SYSTEM_COMBOBOX;
+    case form::Role::Button:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case form::Role::Panel:
+      break;
+  }
+  return ROLE_SYSTEM_STATICTEXT;
 }
 
 void FillList(HWND list, const form::Control& control, Separator decimal) {
@@ -153,6 +181,7 @@ TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()
   try {
     dpi_ = dpi.value_or(WindowDpi(window_));
     CreateControls();
+    NameForReaders();
     ApplyScale();
     // The window keeps its design size until its first showing fits it.
     const SIZE size =
@@ -167,6 +196,9 @@ TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()
 
 TForm1::~TForm1() {
   behaviours_.clear();
+  for (const HWND control : controls_) {
+    if (control != nullptr) RemoveReaderText(control);
+  }
   if (window_ != nullptr) DestroyWindow(window_);
   if (font_ != nullptr) DeleteObject(font_);
 }
@@ -241,6 +273,9 @@ void TForm1::CreateControls() {
         FillList(created, control, decimal);
         behaviours_.push_back(std::make_unique<PrefixSearch>(created, clock_));
         break;
+      case form::Role::Button:
+        behaviours_.push_back(std::make_unique<ReaderAnswers>(created));
+        break;
       default:
         break;
     }
@@ -248,6 +283,18 @@ void TForm1::CreateControls() {
   // Later controls lie above earlier ones, as the description orders them.
   for (const HWND control : controls_)
     SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// Every control's window procedure is ours or subclassed, and answers
+// readers with these texts.
+void TForm1::NameForReaders() {
+  const auto controls = form::Controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const form::Control& control = controls[i];
+    reader_texts_[i] = {Wide(form::ReaderName(control)), ReaderRole(control),
+                        form::PartOfTable(control) == form::TablePart::Cell};
+    SetReaderText(controls_[i], reader_texts_[i]);
+  }
 }
 
 RECT TForm1::ScaledBounds(const form::Control& control) const noexcept {

@@ -15,6 +15,7 @@
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
 #include "luntram/stale_cells.h"
+#include "reader.h"
 
 namespace luntram::win {
 
@@ -70,6 +71,7 @@ class TForm1 {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
   void CreateControls();
+  void NameForReaders();
   void ApplyScale();
   RECT ScaledBounds(const form::Control& control) const noexcept;
   SIZE FrameAround(int client_width, int client_height) const noexcept;
@@ -97,6 +99,7 @@ class TForm1 {
   form::StaleCells stale_;
   // In the order of the description.
   std::array<HWND, form::kControlCount> controls_{};
+  std::array<ReaderText, form::kControlCount> reader_texts_;
   std::vector<std::unique_ptr<Subclass>> behaviours_;
 };
 

@@ -4,6 +4,7 @@
 // shows every failure that reaches it in a modal error box.
 #pragma once
 
+#include <objbase.h>
 #include <windows.h>
 
 #include <exception>
@@ -44,6 +45,26 @@ std::wstring ApplicationTitle(std::wstring_view program_path);
 Box StartupFailureBox(std::exception_ptr failure, std::wstring_view program_path);
 
 inline constexpr wchar_t kApplicationClass[] = L"TApplication";
+
+namespace detail {
+
+// The thread as a COM apartment while the object lives: screen readers
+// receive the form's accessible objects marshalled through COM.
+class ComApartment {
+ public:
+  ComApartment() noexcept
+      : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ~ComApartment() {
+    if (entered_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool entered_;
+};
+
+}  // namespace detail
 
 class TApplication {
  public:
@@ -90,6 +111,8 @@ class TApplication {
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void ReloadSeparators();
 
+  // First, so that it ends after the form and its windows.
+  detail::ComApartment apartment_;
   std::wstring program_path_;
   HWND window_ = nullptr;
   UINT taskbar_created_ = 0;

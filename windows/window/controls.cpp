@@ -6,6 +6,7 @@
 
 #include "dpi.h"
 #include "luntram/handler_border.h"
+#include "reader.h"
 #include "window_class.h"
 
 namespace luntram::win {
@@ -98,6 +99,9 @@ LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wpara
   LRESULT result = 0;
   if (HandleFont(window, message, wparam, lparam, result)) return result;
   switch (message) {
+    case WM_GETOBJECT:
+      if (const LRESULT answer = AnswerReaderQuery(window, wparam, lparam)) return answer;
+      return DefWindowProcW(window, message, wparam, lparam);
     case WM_PAINT:
       RunHandler(
           [window] {
@@ -112,6 +116,7 @@ LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wpara
     case WM_SETTEXT:
       result = DefWindowProcW(window, message, wparam, lparam);
       InvalidateRect(window, nullptr, TRUE);
+      NotifyReaderTextChange(window);
       return result;
     default:
       return DefWindowProcW(window, message, wparam, lparam);
@@ -158,6 +163,9 @@ LRESULT CALLBACK Subclass::Procedure(HWND window, UINT message, WPARAM wparam, L
     SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(self->original_));
     RemovePropW(window, kSubclassProperty);
     return CallWindowProcW(self->original_, window, message, wparam, lparam);
+  }
+  if (message == WM_GETOBJECT) {
+    if (const LRESULT answer = AnswerReaderQuery(window, wparam, lparam)) return answer;
   }
   return RunHandler([&] { return self->Handle(message, wparam, lparam); }, LRESULT{0});
 }

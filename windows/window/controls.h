@@ -18,7 +18,9 @@ void RegisterControlClasses(HINSTANCE instance);
 using form::SearchClock;
 
 // Replaces a system control's window procedure for the object's lifetime;
-// messages that Handle leaves go to the original one.
+// messages that Handle leaves go to the original one. A screen reader's
+// question (WM_GETOBJECT) is answered with the control's reader text, if it
+// has one (reader.h).
 class Subclass {
  public:
   explicit Subclass(HWND window);
@@ -50,6 +52,18 @@ class AutoSelect final : public Subclass {
 
  private:
   bool clicking_ = false;
+};
+
+// Nothing but the answers to screen readers: the system's button object
+// would take the button for a plain client area on some systems.
+class ReaderAnswers final : public Subclass {
+ public:
+  using Subclass::Subclass;
+
+ protected:
+  LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override {
+    return CallOriginal(message, wparam, lparam);
+  }
 };
 
 // Characters typed into a closed drop-down list choose the first item that
