@@ -252,6 +252,10 @@ TEST(CliBatch, AStopSignalDeliversEveryFinishedSet) {
     LadderCoProcess program({"--batch", "--decimal-separator", ","});
     program.Write(sets + "1,30000\t0,01\tBuy");
     ASSERT_TRUE(program.WaitUntilInputTaken(kAnswerTimeout));
+    // Reading the input is not finishing its sets: only once the answers
+    // have filled the pipe is every set worked out and the program waiting
+    // to write the rest.
+    ASSERT_TRUE(program.WaitUntilOutputFull(kAnswerTimeout));
     program.Signal(signal);
     const ProgramResult result = program.Finish(kAnswerTimeout);
     EXPECT_EQ(result.exit_code, kExitSignalBase + signal) << result.err;

@@ -300,6 +300,19 @@ bool LadderCoProcess::WaitUntilInputTaken(std::chrono::milliseconds timeout) {
   }
 }
 
+bool LadderCoProcess::WaitUntilOutputFull(std::chrono::milliseconds timeout) {
+  const int capacity = ::fcntl(output_, F_GETPIPE_SZ);
+  if (capacity < 0) Fail("F_GETPIPE_SZ", errno);
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (true) {
+    int unread = 0;
+    if (::ioctl(output_, FIONREAD, &unread) != 0) Fail("FIONREAD", errno);
+    if (unread >= capacity) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 void LadderCoProcess::Signal(int signal) {
   if (::kill(pid_, signal) != 0) Fail("kill", errno);
 }

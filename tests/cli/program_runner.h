@@ -57,6 +57,9 @@ class LadderCoProcess {
   std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
   // Whether the program read all that was written to it within `timeout`.
   bool WaitUntilInputTaken(std::chrono::milliseconds timeout);
+  // Whether standard output's pipe filled up within `timeout`: the program
+  // waits in a write until the pipe is read.
+  bool WaitUntilOutputFull(std::chrono::milliseconds timeout);
   void Signal(int signal);
   // Closes standard input and reads both outputs to their end (the lines
   // ReadLine gave excluded); a program still running after `timeout` is

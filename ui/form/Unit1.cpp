@@ -25,8 +25,8 @@
 #include "auto_select.h"
 #include "edit_history.h"
 #include "luntram/handler_border.h"
-#include "luntram/result_table.h"
 #include "luntram/reader_names.h"
+#include "luntram/result_table.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
 #include "table_copy.h"
@@ -259,7 +259,6 @@ void TForm1::NameForReaders() {
     if (auto* panel = qobject_cast<TPanel*>(widget))
       panel->setTablePart(luntram::form::PartOfTable(control));
   }
-}
 }
 
 TPanel* TForm1::Panel(int number) const {

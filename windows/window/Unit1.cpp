@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 #include <oleacc.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cassert>
@@ -14,10 +14,10 @@
 
 #include "dpi.h"
 #include "luntram/handler_border.h"
+#include "luntram/reader_names.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
 #include "luntram/window_placement.h"
-#include "luntram/reader_names.h"
 #include "text.h"
 #include "window_class.h"
 
