@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "Unit1.h"
 #include "app_text.h"
 #include "application.h"
@@ -110,7 +114,20 @@ int RunProgram(int argc, char** argv) {
 
 }  // namespace
 
+#if defined(__GLIBC__)
+// glibc's own initial mapping threshold.
+constexpr int kLargeBlock = 128 * 1024;
+#endif
+
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // A text of a megabyte in the entry takes blocks of megabytes, and glibc
+  // raises its mapping threshold after the first such block is freed: the
+  // next ones would come from the heap, whose top stays with the program.
+  // A fixed threshold gives every large block its own mapping, handed back
+  // to the system when the text is replaced.
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+#endif
   luntram::InitFloatingPoint();
   luntram::LoadRegionalSeparators();
   g_module_name =
