@@ -5,7 +5,10 @@
 # returns 1 with the log on standard error when no display comes up.
 luntram_start_xvfb() {
   local dir=$1 geometry=$2 number
-  # Xvfb picks a free display number and writes it to the descriptor.
+  # Xvfb picks a free display number and writes it to the descriptor. The
+  # file is emptied first: the redirection below happens in the background
+  # job, and a number left by an earlier run would be read before it.
+  : >"$dir/display"
   Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$dir/display" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
