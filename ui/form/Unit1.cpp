@@ -1,20 +1,15 @@
 #include "Unit1.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
-#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringEncoder>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QWindow>
 #include <array>
 #include <optional>
@@ -24,6 +19,7 @@
 
 #include "auto_select.h"
 #include "edit_history.h"
+#include "form_builder.h"
 #include "luntram/handler_border.h"
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
@@ -33,39 +29,9 @@
 #include "window_fit.h"
 #include "x11_window.h"
 
-// uic names the setupUi parameter after the form object, Form1.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-#include "ui_Unit1.h"
-#pragma GCC diagnostic pop
-
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// The layout's pixel sizes hold for an 11-pixel sans-serif face; at this
-// size every caption fits its control (see the form tests).
-constexpr char kFontFamily[] = "Liberation Sans";
-constexpr int kFontPixelSize = 11;
-
-// Group frames as an etched rectangle with the caption over its top line.
-// Fusion puts the caption above a frame of its own, whose top edge the inputs
-// at top 16 would cross.
-constexpr char kGroupFrameStyle[] = "Windows";
-
-// A drop-down list opens below the box and shows at most its maxVisibleItems,
-// scrolling the rest. Styles that open a closed list as a menu over the box
-// (Fusion among them) show every item and ignore that limit.
-class DropDownListStyle final : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-
-  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                QStyleHintReturn* answer) const override {
-    if (hint == SH_ComboBox_Popup) return 0;
-    return QProxyStyle::styleHint(hint, option, widget, answer);
-  }
-};
 
 // A fixed dialog frame: title and close button, nothing to minimise,
 // maximise or resize (the auto-size fixes the size as well; under X11 the
@@ -89,6 +55,17 @@ QSize DesktopSize() {
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// The fields of Panel1 .. Panel36, by number.
+constexpr std::array<TPanel * TForm1::*, luntram::kLastPanel> kPanelFields = {
+    &TForm1::Panel1,  &TForm1::Panel2,  &TForm1::Panel3,  &TForm1::Panel4,  &TForm1::Panel5,
+    &TForm1::Panel6,  &TForm1::Panel7,  &TForm1::Panel8,  &TForm1::Panel9,  &TForm1::Panel10,
+    &TForm1::Panel11, &TForm1::Panel12, &TForm1::Panel13, &TForm1::Panel14, &TForm1::Panel15,
+    &TForm1::Panel16, &TForm1::Panel17, &TForm1::Panel18, &TForm1::Panel19, &TForm1::Panel20,
+    &TForm1::Panel21, &TForm1::Panel22, &TForm1::Panel23, &TForm1::Panel24, &TForm1::Panel25,
+    &TForm1::Panel26, &TForm1::Panel27, &TForm1::Panel28, &TForm1::Panel29, &TForm1::Panel30,
+    &TForm1::Panel31, &TForm1::Panel32, &TForm1::Panel33, &TForm1::Panel34, &TForm1::Panel35,
+    &TForm1::Panel36};
 
 // The ladder command's view of the form: input texts as UTF-8, panel
 // captions, panel reveals, and stale cells dimmed.
@@ -138,99 +115,43 @@ class FormLadderWindow final : public luntram::form::TableWindow {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
-  // The generated struct only finds the controls; the form owns them.
-  Ui::TForm1 generated;
-  generated.setupUi(this);
-  GroupBox1 = generated.GroupBox1;
-  GroupBox2 = generated.GroupBox2;
-  ComboBox1 = generated.ComboBox1;
-  GroupBox3 = generated.GroupBox3;
-  ComboBox2 = generated.ComboBox2;
-  GroupBox4 = generated.GroupBox4;
-  ComboBox3 = generated.ComboBox3;
-  Edit1 = generated.Edit1;
-  Button1 = generated.Button1;
-  Panel1 = generated.Panel1;
-  Panel2 = generated.Panel2;
-  Panel3 = generated.Panel3;
-  Panel4 = generated.Panel4;
-  Panel5 = generated.Panel5;
-  Panel6 = generated.Panel6;
-  Panel7 = generated.Panel7;
-  Panel8 = generated.Panel8;
-  Panel9 = generated.Panel9;
-  Panel10 = generated.Panel10;
-  Panel11 = generated.Panel11;
-  Panel12 = generated.Panel12;
-  Panel13 = generated.Panel13;
-  Panel14 = generated.Panel14;
-  Panel15 = generated.Panel15;
-  Panel16 = generated.Panel16;
-  Panel17 = generated.Panel17;
-  Panel18 = generated.Panel18;
-  Panel19 = generated.Panel19;
-  Panel20 = generated.Panel20;
-  Panel21 = generated.Panel21;
-  Panel22 = generated.Panel22;
-  Panel23 = generated.Panel23;
-  Panel24 = generated.Panel24;
-  Panel25 = generated.Panel25;
-  Panel26 = generated.Panel26;
-  Panel27 = generated.Panel27;
-  Panel28 = generated.Panel28;
-  Panel29 = generated.Panel29;
-  Panel30 = generated.Panel30;
-  Panel31 = generated.Panel31;
-  Panel32 = generated.Panel32;
-  Panel33 = generated.Panel33;
-  Panel34 = generated.Panel34;
-  Panel35 = generated.Panel35;
-  Panel36 = generated.Panel36;
-  panels_ = {Panel1,  Panel2,  Panel3,  Panel4,  Panel5,  Panel6,  Panel7,  Panel8,  Panel9,
-             Panel10, Panel11, Panel12, Panel13, Panel14, Panel15, Panel16, Panel17, Panel18,
-             Panel19, Panel20, Panel21, Panel22, Panel23, Panel24, Panel25, Panel26, Panel27,
-             Panel28, Panel29, Panel30, Panel31, Panel32, Panel33, Panel34, Panel35, Panel36};
+  shown_decimal_ = luntram::DecimalMark();
+  controls_ = luntram::ui::BuildForm(*this, shown_decimal_);
+  GroupBox1 = Built<QGroupBox>("GroupBox1");
+  GroupBox2 = Built<QGroupBox>("GroupBox2");
+  ComboBox1 = Built<QComboBox>("ComboBox1");
+  GroupBox3 = Built<QGroupBox>("GroupBox3");
+  ComboBox2 = Built<QComboBox>("ComboBox2");
+  GroupBox4 = Built<QGroupBox>("GroupBox4");
+  ComboBox3 = Built<QComboBox>("ComboBox3");
+  Edit1 = Built<QLineEdit>("Edit1");
+  Button1 = Built<QPushButton>("Button1");
+  for (std::size_t i = 0; i < kPanelFields.size(); ++i)
+    this->*kPanelFields[i] = panels_[i] = Built<TPanel>("Panel" + std::to_string(i + 1));
 
   NameForReaders();
 
-  shown_decimal_ = luntram::DecimalMark();
-  ForEachShippedInput(
-      [this](const luntram::form::Control& control, QLineEdit* edit, QComboBox* list) {
-        if (edit != nullptr)
-          edit->setText(FromUtf8(luntram::form::ShownCaption(control, shown_decimal_)));
-        if (list != nullptr)
-          SetItemTexts(*list, luntram::form::ShownItems(control, shown_decimal_));
-      });
-
-  QFont font(kFontFamily);
-  font.setPixelSize(kFontPixelSize);
-  setFont(font);
-  setBackgroundRole(QPalette::Button);
-  // Over the application's style, created anew as the proxy owns its base;
-  // a style that cannot be created by name leaves the proxy on the desktop
-  // style.
-  auto* lists = new DropDownListStyle(QStyleFactory::create(style()->name()));
-  lists->setParent(this);
-  for (QComboBox* list : {ComboBox1, ComboBox2, ComboBox3}) {
-    list->setStyle(lists);
-    // The list view was made under the menu-like style, which turns its
-    // scroll bar off for good.
-    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  const auto described = luntram::form::Controls();
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    switch (described[i].role) {
+      case luntram::form::Role::Edit: {
+        auto* edit = static_cast<QLineEdit*>(controls_[i]);
+        new luntram::ui::AutoSelect(edit);
+        new luntram::ui::BoundedEditHistory(edit);
+        new luntram::ui::CopyOnlySelection(edit);
+        break;
+      }
+      case luntram::form::Role::DropDownList:
+        searches_.push_back(new luntram::ui::PrefixSearch(static_cast<QComboBox*>(controls_[i]),
+                                                          luntram::form::SteadySearchClock()));
+        break;
+      default:
+        break;
+    }
   }
-  if (QStyle* frames = QStyleFactory::create(kGroupFrameStyle)) {
-    frames->setParent(this);
-    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) group->setStyle(frames);
-  }
-
-  searches_ = {new luntram::ui::PrefixSearch(ComboBox1, luntram::form::SteadySearchClock()),
-               new luntram::ui::PrefixSearch(ComboBox2, luntram::form::SteadySearchClock()),
-               new luntram::ui::PrefixSearch(ComboBox3, luntram::form::SteadySearchClock())};
-  new luntram::ui::AutoSelect(Edit1);
-  new luntram::ui::BoundedEditHistory(Edit1);
   auto_size_ = new luntram::ui::ClientAutoSize(this);
 
-  new luntram::ui::CopyOnlySelection(Edit1);
-  auto* copy_table = new QAction(QStringLiteral("Копировать таблицу"), this);
+  auto* copy_table = new QAction(FromUtf8(luntram::form::kCopyTableCaption), this);
   copy_table->setShortcut(QKeySequence::Copy);
   copy_table->setShortcutContext(Qt::WindowShortcut);
   copy_table->setShortcutVisibleInContextMenu(true);
@@ -282,12 +203,22 @@ void TForm1::ShowShippedNumbers() {
 
 template <class Visit>
 void TForm1::ForEachShippedInput(Visit&& visit) {
-  for (const luntram::form::Control& control : luntram::form::Controls()) {
-    if (!control.shipped_numbers) continue;
-    QWidget* input = findChild<QWidget*>(FromUtf8(control.name));
-    Q_ASSERT(input != nullptr);
-    visit(control, qobject_cast<QLineEdit*>(input), qobject_cast<QComboBox*>(input));
+  const auto described = luntram::form::Controls();
+  for (std::size_t i = 0; i < described.size(); ++i) {
+    if (!described[i].shipped_numbers) continue;
+    QWidget* input = controls_[i];
+    visit(described[i], qobject_cast<QLineEdit*>(input), qobject_cast<QComboBox*>(input));
   }
+}
+
+template <class Control>
+Control* TForm1::Built(std::string_view name) const {
+  const luntram::form::Control* described = luntram::form::FindControl(name);
+  Q_ASSERT(described != nullptr);
+  auto* control =
+      qobject_cast<Control*>(controls_[std::size_t(described - luntram::form::Controls().data())]);
+  Q_ASSERT(control != nullptr);
+  return control;
 }
 
 // A chosen item stays chosen.

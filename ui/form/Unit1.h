@@ -1,5 +1,5 @@
 // The main window: the four inputs of the ladder command, its button and the
-// eight-row result table, all laid out by Unit1.ui.
+// eight-row result table, all made from the control table of form/.
 #pragma once
 
 #include <QMargins>
@@ -8,8 +8,10 @@
 #include <QWidget>
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "luntram/form_description.h"
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
 #include "luntram/stale_cells.h"
@@ -29,7 +31,7 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  // Builds the window from its description, hidden. The first show places it
+  // Builds the window from the control table, hidden. The first show places it
   // once, centred on the desktop, and fits it to its visible controls.
   explicit TForm1(QWidget* parent = nullptr);
 
@@ -112,14 +114,19 @@ class TForm1 : public QWidget {
  private:
   template <class Visit>
   void ForEachShippedInput(Visit&& visit);
+  // The control named `name`, made as a `Control`.
+  template <class Control>
+  Control* Built(std::string_view name) const;
   static void SetItemTexts(QComboBox& list, const std::vector<std::string>& texts);
   // The names, roles and descriptions that screen readers take.
   void NameForReaders();
   void PlaceAtFirstShowing();
   void SettleFrame(bool last_chance);
 
+  // In the order of the control table.
+  std::array<QWidget*, luntram::form::kControlCount> controls_{};
   std::array<TPanel*, luntram::kLastPanel> panels_{};
-  std::array<luntram::ui::PrefixSearch*, 3> searches_{};
+  std::vector<luntram::ui::PrefixSearch*> searches_;
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
   luntram::form::StaleCells stale_;
   // The decimal separator that the shipped texts are shown with.

@@ -92,7 +92,6 @@ void FillList(HWND list, const form::Control& control, Separator decimal) {
 
 // The one entry of the table's context menu.
 constexpr UINT kCopyTableCommand = 1;
-constexpr char kCopyTableEntry[] = "Копировать таблицу";
 
 void PutOnClipboard(HWND owner, std::wstring_view text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
@@ -305,10 +304,13 @@ RECT TForm1::ScaledBounds(const form::Control& control) const noexcept {
 // Font and bounds of every control at the current DPI.
 void TForm1::ApplyScale() {
   const HFONT old_font = font_;
-  const std::wstring face = Wide(form::kFontName);
-  font_ = CreateFontW(Scale(form::kFontHeight, dpi_), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_SWISS, face.c_str());
+  const form::Font& described = form::kFormFont;
+  const std::wstring face = Wide(described.face);
+  // A negative height asks for the characters' height, leading excluded.
+  font_ =
+      CreateFontW(-Scale(described.pixel_height, dpi_), 0, 0, 0, described.weight, described.italic,
+                  described.underline, described.strike_out, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
   const auto controls = form::Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const HWND control = controls_[i];
@@ -422,7 +424,7 @@ void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
   if (menu == nullptr)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "CreatePopupMenu");
-  AppendMenuW(menu, MF_STRING, kCopyTableCommand, Wide(kCopyTableEntry).c_str());
+  AppendMenuW(menu, MF_STRING, kCopyTableCommand, Wide(form::kCopyTableCaption).c_str());
   const auto chosen = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);

@@ -59,12 +59,31 @@ inline constexpr int kFormTop = 118;
 // The design client size, equal to the size with the whole table shown.
 inline constexpr int kClientWidth = 426;
 inline constexpr int kClientHeight = 305;
-// The display and font for which every bound holds: an 8-point sans-serif
-// face (11 pixels high, text height 13) at 96 pixels per inch.
+// The display for which every bound holds.
 inline constexpr int kPixelsPerInch = 96;
-inline constexpr int kFontHeight = -11;
+
+// The form's font; every control takes it from the form, there is no other.
+struct Font {
+  // The face every Windows system has.
+  std::string_view face;
+  // A free face of the same proportions that a front end carries built in
+  // where the face may be missing, so that every caption still fits.
+  std::string_view carried_face;
+  // The characters' height in pixels at kPixelsPerInch, internal leading
+  // excluded (the em height); a front end scales it with the display.
+  int pixel_height;
+  // On the 100 (thin) to 900 (black) scale of both Windows and OpenType.
+  int weight;
+  bool italic;
+  bool underline;
+  bool strike_out;
+};
+inline constexpr int kNormalWeight = 400;
+// 8 points at 96 pixels per inch, no style.
+inline constexpr Font kFormFont = {
+    "MS Sans Serif", "Liberation Sans", 11, kNormalWeight, false, false, false};
+// The height of a line of text in that font, for which every bound holds.
 inline constexpr int kTextHeight = 13;
-inline constexpr std::string_view kFontName = "MS Sans Serif";
 // A list's item height and how many items its open list shows at once.
 inline constexpr int kListItemHeight = 13;
 inline constexpr int kDropDownCount = 8;

@@ -21,6 +21,10 @@ inline constexpr int kTableRows = kLevels + 1;
 // column `column` (0..3).
 int TablePanel(int row, std::size_t column);
 
+// The caption of the table's context-menu command that puts TableText on the
+// clipboard, as the copy key does.
+inline constexpr std::string_view kCopyTableCaption = "Копировать таблицу";
+
 // The fixed captions: the header row's, and each row's number.
 std::string_view ColumnCaption(std::size_t column);
 std::string_view RowCaption(int row);

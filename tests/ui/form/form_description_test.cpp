@@ -1,7 +1,8 @@
-// Unit1.ui against the form description that the Win32 window is built from:
-// every control's class, parent, bounds, caption, items, place in the Tab
-// cycle and visibility at start, the list settings and the form's own
-// settings, so that the two windows cannot drift apart.
+// The Qt form against the control table it is made from, as the Win32 window
+// is: every field of every control reaches its Qt widget (class, parent,
+// bounds, caption, items, place in the Tab cycle, visibility at start, list
+// settings) and the form's own settings, so that the two windows cannot
+// drift apart.
 #include "luntram/form_description.h"
 
 #include <QComboBox>

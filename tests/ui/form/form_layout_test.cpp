@@ -171,6 +171,20 @@ class FormLayoutTest : public QObject {
     QVERIFY(!form_->Button1->isDefault());
   }
 
+  // One font for the form and, inherited, every control: 8 points at 96
+  // pixels per inch (11 pixels), no style.
+  void everyControlHasTheFormsFont() {
+    const QFont font = form_->font();
+    QCOMPARE(font.pixelSize(), 11);
+    QCOMPARE(font.weight(), QFont::Normal);
+    QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    for (const Control& control : kControls) {
+      auto* widget = form_->findChild<QWidget*>(control.name);
+      QVERIFY(widget != nullptr);
+      QVERIFY2(widget->font() == font, control.name);
+    }
+  }
+
   // The open list shows at most eight items and scrolls the rest, with the
   // style the form draws its lists in.
   void openListShowsAtMostEightItems_data() {

@@ -182,6 +182,10 @@ TEST_F(WindowFormTest, FollowsTheMonitorDpi) {
   GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control("Panel1"), WM_GETFONT, 0, 0)),
              sizeof font, &font);
   EXPECT_EQ(font.lfHeight, win::Scale(-11, kDpi));
+  // 8 points at 96 DPI, no style.
+  EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
+  EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  EXPECT_FALSE(font.lfItalic || font.lfUnderline || font.lfStrikeOut);
 }
 
 // Scaled layouts: proportions kept, and every caption, and the widest texts
