@@ -3,8 +3,6 @@
 // of the separators on a settings change, title and icon.
 #include "application.h"
 
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QFile>
 #include <QFontDatabase>
@@ -15,6 +13,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRect>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QtEndian>
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
 #include <vector>
 
@@ -30,11 +30,11 @@
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
 
+Q_DECLARE_METATYPE(std::exception_ptr)
+
 namespace luntram::ui {
 namespace {
 
-[[maybe_unused]] testing::Environment* const kEnvironment =
-    testing::AddGlobalTestEnvironment(new test::ApplicationEnvironment("application_test"));
 using test::g_application;
 
 // A form with an input and a button, as the main form has.
@@ -50,8 +50,6 @@ class TestForm : public QWidget {
   QPushButton* button;
 };
 
-TestForm* g_form = nullptr;
-
 // What the presenter saw of one box and of the program at that moment.
 struct ShownBox {
   BoxContent content;
@@ -59,152 +57,10 @@ struct ShownBox {
   bool form_greyed;
 };
 
-class ApplicationTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    g_application->CreateForm(g_form);
-    g_form->show();
-    g_form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(g_form));
-  }
-
-  void SetUp() override {
-    g_form->edit->setFocus();
-    previous_ = g_application->SetBoxPresenter([this](const BoxContent& box) {
-      shown_.push_back({box, !g_form->isEnabled() || !g_form->edit->isEnabled()});
-    });
-  }
-  void TearDown() override { g_application->SetBoxPresenter(std::move(previous_)); }
-
-  // A handler that fails, run the way every slot of the program runs.
-  template <class Failure>
-  static void FailInHandler(Failure failure) {
-    RunHandler([&] { throw failure; });
-  }
-
-  std::vector<ShownBox> shown_;
-
- private:
-  BoxPresenter previous_;
-};
-
-TEST_F(ApplicationTest, TitleComesFromTheProgramFile) {
-  EXPECT_EQ(g_application->Title(), QStringLiteral("application_test"));
-  // Taskbars take the WM_CLASS class (the application name) and the icon
-  // name; the title bar keeps the form's own caption.
-  EXPECT_EQ(QApplication::applicationName(), g_application->Title());
-  EXPECT_EQ(g_form->windowIconText(), g_application->Title());
-  EXPECT_EQ(g_form->windowTitle(), QStringLiteral("Лунтрам"));
-}
-
-struct ErrorBoxRow {
-  std::exception_ptr failure;
-  const char* text;
-};
-
-TEST_F(ApplicationTest, EachFailureOfTheExceptionTreeGivesOneErrorBox) {
-  const ErrorBoxRow rows[] = {
-      {std::make_exception_ptr(EConvertError("'abc' is not a valid floating point value")),
-       "'abc' is not a valid floating point value."},
-      {std::make_exception_ptr(EConvertError("'' is not a valid floating point value")),
-       "'' is not a valid floating point value."},
-      {std::make_exception_ptr(EOverflow()), "Floating point overflow."},
-      {std::make_exception_ptr(EZeroDivide()), "Floating point division by zero."},
-      {std::make_exception_ptr(Exception("Ends in a parenthesis (x)")),
-       "Ends in a parenthesis (x)"},
-      {std::make_exception_ptr(Exception("Кончается буквой ж")), "Кончается буквой ж."},
-  };
-  for (const ErrorBoxRow& row : rows) {
-    shown_.clear();
-    RunHandler([&] { std::rethrow_exception(row.failure); });
-    ASSERT_EQ(shown_.size(), 1u) << row.text;
-    EXPECT_EQ(shown_[0].content.text, QString::fromUtf8(row.text));
-    EXPECT_EQ(shown_[0].content.title, g_application->Title());
-    EXPECT_EQ(shown_[0].content.icon, QMessageBox::Critical);
-  }
-}
-
-TEST_F(ApplicationTest, TheWindowIsNotGreyedUnderTheBoxAndIsUsableAfterwards) {
-  FailInHandler(EOverflow());
-  FailInHandler(EConvertError("'x' is not a valid floating point value"));
-  ASSERT_EQ(shown_.size(), 2u);
-  for (const ShownBox& box : shown_) EXPECT_FALSE(box.form_greyed);
-  EXPECT_TRUE(g_form->isEnabled());
-  EXPECT_TRUE(g_form->button->isEnabled());
-  // The focus is back where it was before the failure.
-  EXPECT_EQ(QApplication::focusWidget(), g_form->edit);
-}
-
-TEST_F(ApplicationTest, OtherFailureObjectsGetTheStartUpTextAndTheProgramGoesOn) {
-  FailInHandler(std::runtime_error("not a message of ours"));
-  FailInHandler(7);
-  ASSERT_EQ(shown_.size(), 2u);
-  EXPECT_EQ(shown_[0].content.title, QStringLiteral("Application Error"));
-  EXPECT_EQ(shown_[0].content.text,
-            QStringLiteral("Exception std::runtime_error in module application_test at "
-                           "00000000.\r\n\r\n"));
-  EXPECT_EQ(shown_[1].content.text,
-            QStringLiteral("Exception int in module application_test at 00000000.\r\n\r\n"));
-  EXPECT_EQ(shown_[1].content.icon, QMessageBox::Critical);
-  EXPECT_TRUE(g_form->isEnabled());
-  EXPECT_TRUE(g_form->isVisible());
-}
-
-TEST_F(ApplicationTest, StartUpFailureBox) {
-  g_application->ShowStartupFailure(std::make_exception_ptr(EOverflow()));
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].content.title, QStringLiteral("Application Error"));
-  EXPECT_EQ(shown_[0].content.text,
-            QStringLiteral("Exception EOverflow in module application_test at 00000000.\r\n"
-                           "Floating point overflow.\r\n"));
-  EXPECT_EQ(shown_[0].content.icon, QMessageBox::Critical);
-}
-
-TEST_F(ApplicationTest, QtsOwnCommandLineOptionsChangeNothing) {
-  // The environment passes -reverse -qwindowtitle Wrong after the name.
-  EXPECT_EQ(QCoreApplication::arguments(), QStringList{QStringLiteral("application_test")});
-  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-  EXPECT_EQ(g_form->windowTitle(), QStringLiteral("Лунтрам"));
-  EXPECT_EQ(g_form->windowHandle()->title(), QStringLiteral("Лунтрам"));
-}
-
-TEST(ApplicationFont, LiberationSansIsBuiltIn) {
-  bool registered = false;
-  // The application's own fonts are numbered from 0 in the order added.
-  for (int id = 0; id < 8; ++id)
-    registered = registered || QFontDatabase::applicationFontFamilies(id).contains(
-                                   QStringLiteral("Liberation Sans"));
-  EXPECT_TRUE(registered);
-}
-
-struct UiLanguagesRow {
-  QStringList languages;
-  bool russian;
-};
-
-TEST(QtTranslation, LoadedForARussianUserInterfaceOnly) {
-  const UiLanguagesRow rows[] = {
-      {{QStringLiteral("ru-RU")}, true},
-      {{QStringLiteral("ru"), QStringLiteral("en-US")}, true},
-      {{QStringLiteral("en-US"), QStringLiteral("ru-RU")}, false},
-      {{QStringLiteral("uk-UA")}, false},
-      {{QStringLiteral("de-DE")}, false},
-      {{QStringLiteral("C")}, false},
-      {{}, false},
-  };
-  for (const UiLanguagesRow& row : rows)
-    EXPECT_EQ(IsRussianUi(row.languages), row.russian) << row.languages.join(u',').toStdString();
-
-  // The edit box's context menu in Russian.
-  const std::unique_ptr<QTranslator> translator = LoadQtRussianTranslation();
-  ASSERT_TRUE(translator);
-  EXPECT_EQ(translator->translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
-  EXPECT_EQ(translator->translate("QLineEdit", "Select All"), QStringLiteral("Выделить всё"));
-}
-
-TEST(QtTranslation, TheApplicationSpeaksRussianWhenTheInterfaceLanguageIsRussian) {
-  ASSERT_STREQ(std::getenv("LANGUAGE"), "ru");  // set by the test's environment
-  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+// A handler that fails, run the way every slot of the program runs.
+template <class Failure>
+void FailInHandler(Failure failure) {
+  RunHandler([&] { throw failure; });
 }
 
 // What one box of the program's own presenter looked like while it was open.
@@ -257,31 +113,6 @@ OpenBox PresentAndDismiss(MessageBoxPresenter& presenter, const BoxContent& box)
   return seen;
 }
 
-TEST_F(ApplicationTest, TheProgramsBoxBelongsToItsWindowInAFixedDialogFrame) {
-  MessageBoxPresenter presenter;
-  const OpenBox owned = PresentAndDismiss(
-      presenter, {QStringLiteral("Luntram"), QStringLiteral("Floating point overflow."),
-                  QMessageBox::Critical, g_form});
-  EXPECT_EQ(owned.parent, g_form);
-  EXPECT_EQ(owned.modality, Qt::ApplicationModal);
-  EXPECT_TRUE(owned.enabled);
-  EXPECT_EQ(owned.title, QStringLiteral("Luntram"));
-  EXPECT_EQ(owned.text, QStringLiteral("Floating point overflow."));
-  EXPECT_EQ(owned.flags & Qt::WindowType_Mask, Qt::Dialog);
-  EXPECT_TRUE(owned.flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                    Qt::WindowCloseButtonHint));
-  EXPECT_FALSE(owned.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  EXPECT_TRUE(owned.icon_shown);
-
-  // An empty application title stays empty; a start-up box has no owner.
-  const OpenBox alone = PresentAndDismiss(
-      presenter, {QString(), QStringLiteral("x"), QMessageBox::Critical, nullptr});
-  EXPECT_EQ(alone.parent, nullptr);
-  EXPECT_EQ(alone.title, QString());
-  // Every box shows the one icon image of the run.
-  EXPECT_EQ(alone.icon_key, owned.icon_key);
-}
-
 // Counts the paints of a widget.
 class PaintCount : public QObject {
  public:
@@ -295,40 +126,6 @@ class PaintCount : public QObject {
   }
 };
 
-// Under the program's box the window takes no click, as the box is
-// application-modal, and its entry is not repainted: every paint of an entry
-// lays out all of its text, a large part of a second for a megabyte.
-TEST_F(ApplicationTest, UnderTheProgramsBoxTheWindowTakesNoClickAndItsEntryIsNotRepainted) {
-  g_form->edit->setText(QStringLiteral("1,30000"));
-  // The command runs with the focus on its button, as after a click on it.
-  g_form->button->setFocus();
-  QApplication::processEvents();
-  int clicks = 0;
-  const QMetaObject::Connection counting =
-      QObject::connect(g_form->button, &QPushButton::clicked, [&clicks] { ++clicks; });
-  const QPoint on_button = g_form->button->mapTo(g_form, g_form->button->rect().center());
-  const auto click = [on_button] {
-    QTest::mouseClick(g_form->windowHandle(), Qt::LeftButton, {}, on_button);
-  };
-  MessageBoxPresenter presenter;
-  g_application->SetBoxPresenter([&](const BoxContent& box) {
-    QTimer::singleShot(0, click);
-    PresentAndDismiss(presenter, box);
-  });
-  const PaintCount edit(g_form->edit);
-
-  FailInHandler(EOverflow());
-  QApplication::processEvents();
-  const int clicks_under_box = clicks;
-  const int edit_paints = edit.paints;
-  click();
-  QObject::disconnect(counting);
-
-  EXPECT_EQ(clicks_under_box, 0);
-  EXPECT_EQ(clicks, 1);  // the same click reaches the button once the box is gone
-  EXPECT_EQ(edit_paints, 0);
-}
-
 // A style that puts icons on dialog buttons, as the X11 desktops' do.
 class ButtonIconsStyle : public QProxyStyle {
  public:
@@ -339,115 +136,336 @@ class ButtonIconsStyle : public QProxyStyle {
   }
 };
 
-// Each new button icon, once painted, stays in the pixmap cache under a key
-// of its own: every box's OK button shows the one icon of the run.
-TEST_F(ApplicationTest, EveryBoxHasTheOneButtonIconOfTheRun) {
-  const QString style_name = QApplication::style()->name();
-  QApplication::setStyle(new ButtonIconsStyle);
-  MessageBoxPresenter presenter;
-  const BoxContent box{QStringLiteral("Luntram"), QStringLiteral("x"), QMessageBox::Critical,
-                       g_form};
-  const OpenBox first = PresentAndDismiss(presenter, box);
-  const OpenBox second = PresentAndDismiss(presenter, box);
-  QApplication::setStyle(style_name);
-  EXPECT_NE(first.ok_icon_key, QIcon().cacheKey());
-  EXPECT_EQ(second.ok_icon_key, first.ok_icon_key);
-}
+}  // namespace
 
-// A megabyte entry quoted in the message, in the shapes that once gave boxes
-// 32,767 pixels tall or wider than the screen (a quote with no place to break
-// a line): the box fits the screen, the quote shortened in it.
-TEST_F(ApplicationTest, ABoxWithAMegabyteQuoteStaysOnTheScreen) {
-  constexpr qsizetype kQuoteSize = 1 << 20;
-  MessageBoxPresenter presenter;
-  for (const QString& unit : {QStringLiteral("0123456789,abc "), QStringLiteral("1,3\n"),
-                              QStringLiteral("0123456789,abc")}) {
+// One form for all tests, shown, and a presenter that records the boxes
+// instead of showing them.
+class ApplicationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    g_application->CreateForm(form_);
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_));
+  }
+
+  void init() {
+    shown_.clear();
+    form_->edit->setFocus();
+    previous_ = g_application->SetBoxPresenter([this](const BoxContent& box) {
+      shown_.push_back({box, !form_->isEnabled() || !form_->edit->isEnabled()});
+    });
+  }
+  void cleanup() { g_application->SetBoxPresenter(std::move(previous_)); }
+
+  void titleComesFromTheProgramFile() {
+    QCOMPARE(g_application->Title(), QStringLiteral("application_test"));
+    // Taskbars take the WM_CLASS class (the application name) and the icon
+    // name; the title bar keeps the form's own caption.
+    QCOMPARE(QApplication::applicationName(), g_application->Title());
+    QCOMPARE(form_->windowIconText(), g_application->Title());
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Лунтрам"));
+  }
+
+  void eachFailureOfTheExceptionTreeGivesOneErrorBox_data() {
+    QTest::addColumn<std::exception_ptr>("failure");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* text, std::exception_ptr failure) {
+      QTest::newRow(text) << failure << QString::fromUtf8(text);
+    };
+    row("'abc' is not a valid floating point value.",
+        std::make_exception_ptr(EConvertError("'abc' is not a valid floating point value")));
+    row("'' is not a valid floating point value.",
+        std::make_exception_ptr(EConvertError("'' is not a valid floating point value")));
+    row("Floating point overflow.", std::make_exception_ptr(EOverflow()));
+    row("Floating point division by zero.", std::make_exception_ptr(EZeroDivide()));
+    row("Ends in a parenthesis (x)",
+        std::make_exception_ptr(Exception("Ends in a parenthesis (x)")));
+    row("Кончается буквой ж.", std::make_exception_ptr(Exception("Кончается буквой ж")));
+  }
+  void eachFailureOfTheExceptionTreeGivesOneErrorBox() {
+    QFETCH(std::exception_ptr, failure);
+    QFETCH(QString, text);
+    RunHandler([&] { std::rethrow_exception(failure); });
+    QCOMPARE(shown_.size(), std::size_t(1));
+    QCOMPARE(shown_[0].content.text, text);
+    QCOMPARE(shown_[0].content.title, g_application->Title());
+    QCOMPARE(shown_[0].content.icon, QMessageBox::Critical);
+  }
+
+  void theWindowIsNotGreyedUnderTheBoxAndIsUsableAfterwards() {
+    FailInHandler(EOverflow());
+    FailInHandler(EConvertError("'x' is not a valid floating point value"));
+    QCOMPARE(shown_.size(), std::size_t(2));
+    for (const ShownBox& box : shown_) QVERIFY(!box.form_greyed);
+    QVERIFY(form_->isEnabled());
+    QVERIFY(form_->button->isEnabled());
+    // The focus is back where it was before the failure.
+    QCOMPARE(QApplication::focusWidget(), form_->edit);
+  }
+
+  void otherFailureObjectsGetTheStartUpTextAndTheProgramGoesOn() {
+    FailInHandler(std::runtime_error("not a message of ours"));
+    FailInHandler(7);
+    QCOMPARE(shown_.size(), std::size_t(2));
+    QCOMPARE(shown_[0].content.title, QStringLiteral("Application Error"));
+    QCOMPARE(shown_[0].content.text,
+             QStringLiteral("Exception std::runtime_error in module application_test at "
+                            "00000000.\r\n\r\n"));
+    QCOMPARE(shown_[1].content.text,
+             QStringLiteral("Exception int in module application_test at 00000000.\r\n\r\n"));
+    QCOMPARE(shown_[1].content.icon, QMessageBox::Critical);
+    QVERIFY(form_->isEnabled());
+    QVERIFY(form_->isVisible());
+  }
+
+  void startUpFailureBox() {
+    g_application->ShowStartupFailure(std::make_exception_ptr(EOverflow()));
+    QCOMPARE(shown_.size(), std::size_t(1));
+    QCOMPARE(shown_[0].content.title, QStringLiteral("Application Error"));
+    QCOMPARE(shown_[0].content.text,
+             QStringLiteral("Exception EOverflow in module application_test at 00000000.\r\n"
+                            "Floating point overflow.\r\n"));
+    QCOMPARE(shown_[0].content.icon, QMessageBox::Critical);
+  }
+
+  void qtsOwnCommandLineOptionsChangeNothing() {
+    // The test's main passes -reverse -qwindowtitle Wrong after the name.
+    QCOMPARE(QCoreApplication::arguments(), QStringList{QStringLiteral("application_test")});
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Лунтрам"));
+    QCOMPARE(form_->windowHandle()->title(), QStringLiteral("Лунтрам"));
+  }
+
+  void theProgramsBoxBelongsToItsWindowInAFixedDialogFrame() {
+    MessageBoxPresenter presenter;
+    const OpenBox owned = PresentAndDismiss(
+        presenter, {QStringLiteral("Luntram"), QStringLiteral("Floating point overflow."),
+                    QMessageBox::Critical, form_});
+    QCOMPARE(owned.parent, form_);
+    QCOMPARE(owned.modality, Qt::ApplicationModal);
+    QVERIFY(owned.enabled);
+    QCOMPARE(owned.title, QStringLiteral("Luntram"));
+    QCOMPARE(owned.text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(owned.flags & Qt::WindowType_Mask, Qt::WindowFlags(Qt::Dialog));
+    QVERIFY(owned.flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                  Qt::WindowCloseButtonHint));
+    QVERIFY(!(owned.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(owned.icon_shown);
+
+    // An empty application title stays empty; a start-up box has no owner.
+    const OpenBox alone = PresentAndDismiss(
+        presenter, {QString(), QStringLiteral("x"), QMessageBox::Critical, nullptr});
+    QCOMPARE(alone.parent, nullptr);
+    QCOMPARE(alone.title, QString());
+    // Every box shows the one icon image of the run.
+    QCOMPARE(alone.icon_key, owned.icon_key);
+  }
+
+  // Under the program's box the window takes no click, as the box is
+  // application-modal, and its entry is not repainted: every paint of an
+  // entry lays out all of its text, a large part of a second for a megabyte.
+  void underTheProgramsBoxTheWindowTakesNoClickAndItsEntryIsNotRepainted() {
+    form_->edit->setText(QStringLiteral("1,30000"));
+    // The command runs with the focus on its button, as after a click on it.
+    form_->button->setFocus();
+    QApplication::processEvents();
+    int clicks = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(form_->button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    const QPoint on_button = form_->button->mapTo(form_, form_->button->rect().center());
+    const auto click = [this, on_button] {
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, on_button);
+    };
+    MessageBoxPresenter presenter;
+    g_application->SetBoxPresenter([&](const BoxContent& box) {
+      QTimer::singleShot(0, click);
+      PresentAndDismiss(presenter, box);
+    });
+    const PaintCount edit(form_->edit);
+
+    FailInHandler(EOverflow());
+    QApplication::processEvents();
+    const int clicks_under_box = clicks;
+    const int edit_paints = edit.paints;
+    click();
+    QObject::disconnect(counting);
+
+    QCOMPARE(clicks_under_box, 0);
+    QCOMPARE(clicks, 1);  // the same click reaches the button once the box is gone
+    QCOMPARE(edit_paints, 0);
+  }
+
+  // Each new button icon, once painted, stays in the pixmap cache under a key
+  // of its own: every box's OK button shows the one icon of the run.
+  void everyBoxHasTheOneButtonIconOfTheRun() {
+    const QString style_name = QApplication::style()->name();
+    QApplication::setStyle(new ButtonIconsStyle);
+    const auto restore_style = qScopeGuard([&] { QApplication::setStyle(style_name); });
+    MessageBoxPresenter presenter;
+    const BoxContent box{QStringLiteral("Luntram"), QStringLiteral("x"), QMessageBox::Critical,
+                         form_};
+    const OpenBox first = PresentAndDismiss(presenter, box);
+    const OpenBox second = PresentAndDismiss(presenter, box);
+    QVERIFY(first.ok_icon_key != QIcon().cacheKey());
+    QCOMPARE(second.ok_icon_key, first.ok_icon_key);
+  }
+
+  // A megabyte entry quoted in the message, in the shapes that once gave
+  // boxes 32,767 pixels tall or wider than the screen (a quote with no place
+  // to break a line): the box fits the screen, the quote shortened in it.
+  void aBoxWithAMegabyteQuoteStaysOnTheScreen_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("broken by blanks") << QStringLiteral("0123456789,abc ");
+    QTest::newRow("broken by lines") << QStringLiteral("1,3\n");
+    QTest::newRow("unbroken") << QStringLiteral("0123456789,abc");
+  }
+  void aBoxWithAMegabyteQuoteStaysOnTheScreen() {
+    QFETCH(QString, unit);
+    constexpr qsizetype kQuoteSize = 1 << 20;
+    MessageBoxPresenter presenter;
     const QString quote = unit.repeated(kQuoteSize / unit.size());
     const QString text = "'" + quote + "' is not a valid floating point value.";
     const OpenBox box = PresentAndDismiss(
-        presenter, {QStringLiteral("Luntram"), text, QMessageBox::Critical, g_form});
-    EXPECT_TRUE(box.available.contains(box.geometry))
-        << qPrintable(unit) << ": box " << box.geometry.width() << "x" << box.geometry.height();
-    EXPECT_TRUE(box.available.contains(box.button)) << qPrintable(unit);
-    EXPECT_TRUE(box.text_whole) << qPrintable(unit);
-    EXPECT_LT(box.text.size(), text.size() / 100) << qPrintable(unit);
-    EXPECT_TRUE(box.text.endsWith(quote.right(4) + "' is not a valid floating point value."))
-        << qPrintable(unit);
+        presenter, {QStringLiteral("Luntram"), text, QMessageBox::Critical, form_});
+    QVERIFY2(box.available.contains(box.geometry),
+             qPrintable(
+                 QStringLiteral("box %1x%2").arg(box.geometry.width()).arg(box.geometry.height())));
+    QVERIFY(box.available.contains(box.button));
+    QVERIFY(box.text_whole);
+    QVERIFY(box.text.size() < text.size() / 100);
+    QVERIFY(box.text.endsWith(quote.right(4) + "' is not a valid floating point value."));
   }
-}
 
-TEST_F(ApplicationTest, AFailureBoxIsOwnedByTheVisibleMainForm) {
-  FailInHandler(EOverflow());
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(shown_[0].content.owner, g_form);
-}
+  void aFailureBoxIsOwnedByTheVisibleMainForm() {
+    FailInHandler(EOverflow());
+    QCOMPARE(shown_.size(), std::size_t(1));
+    QCOMPARE(shown_[0].content.owner, form_);
+  }
 
-enum class NoticeTarget { Application, Form };
-
-struct LocaleRow {
-  const char* locale;
-  NoticeTarget target;
-  const char* decimal;
-  const char* thousand;
-};
-
-TEST_F(ApplicationTest, SettingsChangeReadsTheSeparatorsAgain) {
-  const LocaleRow rows[] = {
-      {"ru_RU.UTF-8", NoticeTarget::Application, ",", "\u202F"},
-      {"en_US.UTF-8", NoticeTarget::Form, ".", ","},
-      {"de_DE.UTF-8", NoticeTarget::Application, ",", "."},
-      {"C", NoticeTarget::Form, ".", ""},
-  };
-  for (const LocaleRow& row : rows) {
+  void settingsChangeReadsTheSeparatorsAgain_data() {
+    QTest::addColumn<QByteArray>("locale");
+    // Whether the notice comes to the application object or to the form.
+    QTest::addColumn<bool>("to_application");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("thousand");
+    QTest::newRow("ru_RU.UTF-8") << QByteArray("ru_RU.UTF-8") << true << ","
+                                 << "\u202F";
+    QTest::newRow("en_US.UTF-8") << QByteArray("en_US.UTF-8") << false << "."
+                                 << ",";
+    QTest::newRow("de_DE.UTF-8") << QByteArray("de_DE.UTF-8") << true << ","
+                                 << ".";
+    QTest::newRow("C") << QByteArray("C") << false << "."
+                       << "";
+  }
+  void settingsChangeReadsTheSeparatorsAgain() {
+    QFETCH(QByteArray, locale);
+    QFETCH(bool, to_application);
+    QFETCH(QString, decimal);
+    QFETCH(QString, thousand);
+    const auto restore = qScopeGuard([] {
+      unsetenv("LC_ALL");
+      LoadRegionalSeparators();
+    });
     SetRegionalSeparators({*Separator::FromUtf8("#"), *Separator::FromUtf8("#")});
-    ASSERT_EQ(setenv("LC_ALL", row.locale, 1), 0);
-    if (row.target == NoticeTarget::Application) {
+    QCOMPARE(setenv("LC_ALL", locale.constData(), 1), 0);
+    if (to_application) {
       QCoreApplication::postEvent(g_application, new QEvent(QEvent::LocaleChange));
       QCoreApplication::processEvents();
     } else {
       QEvent notice(QEvent::LocaleChange);
-      QCoreApplication::sendEvent(g_form, &notice);
+      QCoreApplication::sendEvent(form_, &notice);
     }
-    EXPECT_EQ(DecimalMark().View(), row.decimal) << row.locale;
-    EXPECT_EQ(ThousandMark().View(), row.thousand) << row.locale;
+    QCOMPARE(QString::fromUtf8(DecimalMark().View()), decimal);
+    QCOMPARE(QString::fromUtf8(ThousandMark().View()), thousand);
   }
-  unsetenv("LC_ALL");
-  LoadRegionalSeparators();
-}
 
-TEST(ApplicationIcon, IsTheThirtyTwoPixelSixteenColourIcon) {
-  const QIcon icon = QApplication::windowIcon();
-  ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
-  // The desktop's PNG shows the same picture, transparency included.
-  const QImage from_ico = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-  const QImage from_png =
-      QImage(QStringLiteral(LUNTRAM_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
-  ASSERT_EQ(from_png.size(), QSize(32, 32));
-  EXPECT_EQ(from_ico, from_png);
-}
+  void liberationSansIsBuiltIn() {
+    bool registered = false;
+    // The application's own fonts are numbered from 0 in the order added.
+    for (int id = 0; id < 8; ++id)
+      registered = registered || QFontDatabase::applicationFontFamilies(id).contains(
+                                     QStringLiteral("Liberation Sans"));
+    QVERIFY(registered);
+  }
 
-TEST(ApplicationIcon, FileHoldsOneFourBitImageOf744Bytes) {
-  QFile file(QStringLiteral(":/luntram/MAINICON.ico"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  ASSERT_EQ(bytes.size(), 6 + 16 + 744);
-  const auto u8 = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
-  const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-  const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-  EXPECT_EQ(u16(2), 1);   // icon
-  EXPECT_EQ(u16(4), 1);   // one image
-  EXPECT_EQ(u8(6), 32);   // width
-  EXPECT_EQ(u8(7), 32);   // height
-  EXPECT_EQ(u8(8), 4);    // colour count as recorded
-  EXPECT_EQ(u16(10), 1);  // planes
-  EXPECT_EQ(u16(12), 4);  // bits per pixel
-  EXPECT_EQ(u32(14), 744u);
-  EXPECT_EQ(u32(18), 22u);
-  EXPECT_EQ(u32(22), 40u);  // BITMAPINFOHEADER
-  EXPECT_EQ(u32(30), 64u);  // colour rows and mask rows
-  EXPECT_EQ(u16(36), 4);
-}
+  void qtTranslationLoadedForARussianUserInterfaceOnly_data() {
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<bool>("russian");
+    QTest::newRow("ru-RU") << QStringList{"ru-RU"} << true;
+    QTest::newRow("ru,en-US") << QStringList{"ru", "en-US"} << true;
+    QTest::newRow("en-US,ru-RU") << QStringList{"en-US", "ru-RU"} << false;
+    QTest::newRow("uk-UA") << QStringList{"uk-UA"} << false;
+    QTest::newRow("de-DE") << QStringList{"de-DE"} << false;
+    QTest::newRow("C") << QStringList{"C"} << false;
+    QTest::newRow("none") << QStringList{} << false;
+  }
+  void qtTranslationLoadedForARussianUserInterfaceOnly() {
+    QFETCH(QStringList, languages);
+    QFETCH(bool, russian);
+    QCOMPARE(IsRussianUi(languages), russian);
+  }
 
-}  // namespace
+  // The edit box's context menu in Russian.
+  void qtRussianTranslationTranslatesTheEditBoxMenu() {
+    const std::unique_ptr<QTranslator> translator = LoadQtRussianTranslation();
+    QVERIFY(translator);
+    QCOMPARE(translator->translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+    QCOMPARE(translator->translate("QLineEdit", "Select All"), QStringLiteral("Выделить всё"));
+  }
+
+  void theApplicationSpeaksRussianWhenTheInterfaceLanguageIsRussian() {
+    QCOMPARE(qgetenv("LANGUAGE"), QByteArray("ru"));  // set by the test's environment
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
+  }
+
+  void iconIsTheThirtyTwoPixelSixteenColourIcon() {
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    // The desktop's PNG shows the same picture, transparency included.
+    const QImage from_ico = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage from_png =
+        QImage(QStringLiteral(LUNTRAM_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(from_png.size(), QSize(32, 32));
+    QCOMPARE(from_ico, from_png);
+  }
+
+  void iconFileHoldsOneFourBitImageOf744Bytes() {
+    QFile file(QStringLiteral(":/luntram/MAINICON.ico"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.size(), 6 + 16 + 744);
+    const auto u8 = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
+    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    QCOMPARE(u16(2), 1);   // icon
+    QCOMPARE(u16(4), 1);   // one image
+    QCOMPARE(u8(6), 32);   // width
+    QCOMPARE(u8(7), 32);   // height
+    QCOMPARE(u8(8), 4);    // colour count as recorded
+    QCOMPARE(u16(10), 1);  // planes
+    QCOMPARE(u16(12), 4);  // bits per pixel
+    QCOMPARE(u32(14), 744u);
+    QCOMPARE(u32(18), 22u);
+    QCOMPARE(u32(22), 40u);  // BITMAPINFOHEADER
+    QCOMPARE(u32(30), 64u);  // colour rows and mask rows
+    QCOMPARE(u16(36), 4);
+  }
+
+ private:
+  TestForm* form_ = nullptr;
+  std::vector<ShownBox> shown_;
+  BoxPresenter previous_;
+};
+
 }  // namespace luntram::ui
+
+int main(int argc, char** argv) {
+  return luntram::test::RunUnderApplication<luntram::ui::ApplicationTest>(argc, argv,
+                                                                          "application_test");
+}
+
+#include "application_test.moc"
