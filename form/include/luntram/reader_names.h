@@ -24,10 +24,10 @@ enum class TablePart {
 TablePart PartOfTable(const Control& control);
 
 // The control's name in UTF-8: an input's group frame caption; a row
-// header's column caption and row number ("№ Лота 1"); a cell's row and
-// column ("№ Лота 1, Цена открытия"); the caption of anything else. A cell's
-// text is not part of its name: the front ends give it as the cell's
-// description, which a reader speaks after the name and the role.
+// header's column caption, a space and its row number; a cell's row header
+// name, a comma, a space and its column's caption; the caption of anything
+// else. A cell's text is not part of its name: the front ends give it as the
+// cell's description, which a reader speaks after the name and the role.
 std::string ReaderName(const Control& control);
 
 }  // namespace luntram::form
