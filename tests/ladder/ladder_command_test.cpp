@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "failing_ladders.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
@@ -192,10 +192,10 @@ TEST_F(LadderCommand, StateMatchesTheReferenceDigits) {
 
 struct StateRow {
   const char* inputs[4];  // direction, entry, lot, pips
-  Bits entry[kLevels];
-  Bits profit[kLevels];
-  Bits distance;
-  Bits lot[kLevels];
+  ExtendedBits entry[kLevels];
+  ExtendedBits profit[kLevels];
+  ExtendedBits distance;
+  ExtendedBits lot[kLevels];
 };
 
 // Each value rounded once per operation, in the command's order of
@@ -343,24 +343,24 @@ TEST_F(LadderCommand, EveryStateValueHasTheExactBits) {
     RunLadderCommand(window);
     const LadderState& state = CurrentLadderState();
     for (std::size_t k = 0; k < kLevels; ++k) {
-      EXPECT_EQ(BitsOfValue(state.EntryPrice[k]), row.entry[k]) << "EntryPrice " << k + 1;
-      EXPECT_EQ(BitsOfValue(state.ProfitPrice[k]), row.profit[k]) << "ProfitPrice " << k + 1;
-      EXPECT_EQ(BitsOfValue(state.LotSize[k]), row.lot[k]) << "LotSize " << k + 1;
+      EXPECT_EQ(BitsOf(state.EntryPrice[k]), row.entry[k]) << "EntryPrice " << k + 1;
+      EXPECT_EQ(BitsOf(state.ProfitPrice[k]), row.profit[k]) << "ProfitPrice " << k + 1;
+      EXPECT_EQ(BitsOf(state.LotSize[k]), row.lot[k]) << "LotSize " << k + 1;
     }
-    EXPECT_EQ(BitsOfValue(state.ProfitDistance), row.distance);
+    EXPECT_EQ(BitsOf(state.ProfitDistance), row.distance);
   }
 }
 
 TEST_F(LadderCommand, FiftyPipsAreOneLevelStep) {
-  EXPECT_EQ(BitsOfValue(LevelStep), BitsOfValue(Nearest("0.0005")));
-  EXPECT_NE(BitsOfValue(LevelStep), BitsOfValue(static_cast<Extended>(0.0005)));
+  EXPECT_EQ(BitsOf(LevelStep), BitsOf(Nearest("0.0005")));
+  EXPECT_NE(BitsOf(LevelStep), BitsOf(static_cast<Extended>(0.0005)));
 
   RecordingWindow window;
   RunLadderCommand(window);
   const LadderState& state = CurrentLadderState();
-  EXPECT_EQ(BitsOfValue(state.ProfitDistance), BitsOfValue(LevelStep));
-  EXPECT_EQ(BitsOfValue(state.ProfitPrice[0]), BitsOfValue(state.EntryPrice[0] + LevelStep));
-  EXPECT_EQ(BitsOfValue(state.ProfitPrice[1]), BitsOfValue(state.EntryPrice[0] - LevelStep));
+  EXPECT_EQ(BitsOf(state.ProfitDistance), BitsOf(LevelStep));
+  EXPECT_EQ(BitsOf(state.ProfitPrice[0]), BitsOf(state.EntryPrice[0] + LevelStep));
+  EXPECT_EQ(BitsOf(state.ProfitPrice[1]), BitsOf(state.EntryPrice[0] - LevelStep));
 }
 
 TEST_F(LadderCommand, LotColumnShowsTheItemThenDoubledLotForms) {
@@ -413,7 +413,7 @@ TEST_F(LadderCommand, OverflowStopsBeforeStoringItsValue) {
                    Read(Input::Edit1), Read(Input::ComboBox3), Caption(15, "1E4931"),
                    Caption(30, "1E4931"), Caption(23, "10")}));
   const LadderState& state = CurrentLadderState();
-  EXPECT_EQ(BitsOfValue(state.EntryPrice[1]), BitsOfValue(previous_entry2));
+  EXPECT_EQ(BitsOf(state.EntryPrice[1]), BitsOf(previous_entry2));
   EXPECT_EQ(state.LotSize[1], 10);
   EXPECT_EQ(window.captions[16], kBuyLadder[1].entry);
   EXPECT_EQ(window.captions[22], kBuyLadder[7].entry);
@@ -454,14 +454,14 @@ TEST_F(LadderCommand, EachFaultingOperationStopsBeforeItsValueIsStored) {
     for (; write <= kLevels * 3; ++write) {
       const auto panel = std::size_t(PanelOfWrite(write));
       EXPECT_EQ(window.captions[panel], completed[panel]) << "Panel" << panel;
-      EXPECT_EQ(BitsOfValue(ValueOfWrite(CurrentLadderState(), write)),
-                BitsOfValue(ValueOfWrite(before, write)))
+      EXPECT_EQ(BitsOf(ValueOfWrite(CurrentLadderState(), write)),
+                BitsOf(ValueOfWrite(before, write)))
           << "write " << write;
     }
     // The values written before the failure are this command's.
     for (int earlier = 3; earlier < failed_write; ++earlier)
-      EXPECT_NE(BitsOfValue(ValueOfWrite(CurrentLadderState(), earlier)),
-                BitsOfValue(ValueOfWrite(before, earlier)))
+      EXPECT_NE(BitsOf(ValueOfWrite(CurrentLadderState(), earlier)),
+                BitsOf(ValueOfWrite(before, earlier)))
           << "write " << earlier;
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
       EXPECT_FALSE(window.visible[std::size_t(panel)]) << panel;
@@ -540,8 +540,8 @@ TEST_F(LadderCommand, PipsFailureKeepsTheParsedLotAndEntry) {
   RecordingWindow window;
   window.inputs = {"1,5", "0,5", "Buy", ""};
   EXPECT_EQ(RunCatching(window), "EConvertError: '' is not a valid floating point value");
-  EXPECT_EQ(BitsOfValue(CurrentLadderState().LotSize[0]), BitsOfValue(0.5L));
-  EXPECT_EQ(BitsOfValue(CurrentLadderState().EntryPrice[0]), BitsOfValue(1.5L));
+  EXPECT_EQ(BitsOf(CurrentLadderState().LotSize[0]), BitsOf(0.5L));
+  EXPECT_EQ(BitsOf(CurrentLadderState().EntryPrice[0]), BitsOf(1.5L));
 }
 
 TEST_F(LadderCommand, CommandAfterAFailureMatchesAFirstCommand) {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "expect_failure.h"
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "failing_ladders.h"
 #include "fault_rows.h"
 #include "luntram/errors.h"
@@ -56,15 +56,15 @@ class X87Environment : public RegionalSeparatorsRestored {
   }
 };
 
-std::array<Bits, 3 * kLevels + 1> StateBits() {
+std::array<ExtendedBits, 3 * kLevels + 1> StateBits() {
   const LadderState& state = CurrentLadderState();
-  std::array<Bits, 3 * kLevels + 1> bits{};
+  std::array<ExtendedBits, 3 * kLevels + 1> bits{};
   for (std::size_t i = 0; i < std::size_t{kLevels}; ++i) {
-    bits[3 * i] = BitsOfValue(state.EntryPrice[i]);
-    bits[3 * i + 1] = BitsOfValue(state.ProfitPrice[i]);
-    bits[3 * i + 2] = BitsOfValue(state.LotSize[i]);
+    bits[3 * i] = BitsOf(state.EntryPrice[i]);
+    bits[3 * i + 1] = BitsOf(state.ProfitPrice[i]);
+    bits[3 * i + 2] = BitsOf(state.LotSize[i]);
   }
-  bits.back() = BitsOfValue(state.ProfitDistance);
+  bits.back() = BitsOf(state.ProfitDistance);
   return bits;
 }
 
@@ -128,7 +128,7 @@ TEST_F(X87Environment, ParseUnderAForeignWordGivesTheProgramsBitsAndLeavesTheWor
         EXPECT_EQ(Flags(), 0);
         // The C library's nearest value, under the program's word.
         InitFloatingPoint();
-        EXPECT_EQ(BitsOfValue(value), BitsOfValue(Nearest(c.nearest)));
+        EXPECT_EQ(BitsOf(value), BitsOf(Nearest(c.nearest)));
       } else {
         EXPECT_TRUE(FailsWith([&] { ParseExtended(c.text, Mark(",")); }, "EConvertError",
                               std::string("'") + c.text + "' is not a valid floating point value"));
