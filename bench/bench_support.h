@@ -30,7 +30,8 @@ const std::vector<std::string>& PriceTexts();
 const std::vector<Extended>& LadderPrices();
 const std::vector<Extended>& LadderLots();
 
-// A front end that only stores what the command gives it.
+// A front end that only stores what the command gives it: the tests' fake
+// window also records every call, which would be measured with the command.
 class StoreWindow final : public LadderWindow {
  public:
   StoreWindow(std::string entry, std::string lot, std::string direction, std::string pips);

@@ -20,14 +20,14 @@
 #include <new>
 
 #include "console.h"
-#include "text.h"
+#include "luntram/utf.h"
 
 namespace luntram::cli {
 namespace {
 
 bool WriteConsole(HANDLE console, std::string_view text) {
   // Ill-formed UTF-8 becomes U+FFFD, as the console cannot show raw bytes.
-  const std::wstring wide = win::Wide(text);
+  const std::wstring wide = Utf16<wchar_t>(text);
   std::wstring_view rest = wide;
   while (!rest.empty()) {
     DWORD written = 0;
@@ -111,7 +111,7 @@ std::vector<std::string> Utf8Arguments(int, char**) {
       CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
   std::vector<std::string> args;
   if (!wide) return args;
-  for (int i = 1; i < count; ++i) args.push_back(win::Utf8(wide.get()[i]));
+  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide.get()[i]));
   return args;
 }
 

@@ -36,7 +36,7 @@ EscapeUnit NextEscapeUnit(std::string_view text) noexcept {
   const auto lead = static_cast<unsigned char>(text.front());
   if (lead < kFirstNonAscii)
     return {{lead, 1, true}, lead < kFirstPrintable || lead == kDelete || lead == '\\'};
-  const Utf8Char character = DecodeUtf8(text);
+  const DecodedChar character = DecodeUtf8(text);
   return {character, !character.well_formed || character.code <= kLastC1Control};
 }
 

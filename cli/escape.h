@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "luntram/utf8.h"
+#include "luntram/utf.h"
 
 namespace luntram::cli {
 
@@ -27,7 +27,7 @@ bool NeedsEscape(std::string_view text) noexcept;
 // `text`, and whether AppendEscaped escapes it: a notation of its own (JSON)
 // escapes the same ones.
 struct EscapeUnit {
-  Utf8Char character;
+  DecodedChar character;
   bool escaped;
 };
 EscapeUnit NextEscapeUnit(std::string_view text) noexcept;

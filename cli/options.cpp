@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "luntram/utf8.h"
+#include "luntram/utf.h"
 
 namespace luntram::cli {
 namespace {

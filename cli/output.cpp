@@ -7,7 +7,7 @@
 
 #include "escape.h"
 #include "luntram/result_table.h"
-#include "luntram/utf8.h"
+#include "luntram/utf.h"
 
 namespace luntram::cli {
 namespace {

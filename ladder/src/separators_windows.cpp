@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "luntram/separators.h"
+#include "luntram/utf.h"
 
 namespace luntram {
 namespace {
@@ -33,11 +34,9 @@ NumberFormat ReadNamedLocale(const wchar_t* locale_name) noexcept {
 }  // namespace
 
 NumberFormat ReadLocaleNumberFormat(const char* locale_name) noexcept {
-  wchar_t name[LOCALE_NAME_MAX_LENGTH];
-  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, locale_name, -1, name,
-                          LOCALE_NAME_MAX_LENGTH) == 0)
-    return DefaultNumberFormat();
-  return ReadNamedLocale(name);
+  // An ill-formed name keeps its replacement characters, which no locale's
+  // name holds, so it gets the defaults like any unknown one.
+  return ReadNamedLocale(Utf16<wchar_t>(locale_name).c_str());
 }
 
 NumberFormat ReadLocaleNumberFormat() noexcept { return ReadNamedLocale(LOCALE_NAME_USER_DEFAULT); }

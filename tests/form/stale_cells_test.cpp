@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_window.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
 #include "luntram/separators.h"
@@ -19,31 +20,12 @@ namespace {
 using luntram::kLastPanel;
 constexpr int kFirstCell = luntram::EntryCell(1);
 
-// Inputs the test sets; the stale state of each cell as the window was told.
-class FakeTable final : public luntram::form::TableWindow {
- public:
-  std::array<std::string, 4> inputs;  // entry, lot, direction, pips
-  std::set<int> stale;
-
-  std::string_view ReadText(luntram::Input input) override {
-    return inputs[static_cast<std::size_t>(input)];
-  }
-  void SetCaption(int, std::string_view) override {}
-  void ShowPanel(int) override {}
-  void SetStale(int panel, bool now_stale) override {
-    // Told only of changes.
-    EXPECT_NE(stale.contains(panel), now_stale) << "Panel" << panel;
-    if (now_stale) {
-      stale.insert(panel);
-    } else {
-      stale.erase(panel);
-    }
-  }
-};
+using FakeTable = luntram::test::FakeWindow<luntram::form::TableWindow>;
+using luntram::test::InputTexts;
 
 struct StaleRow {
   const char* name;
-  std::array<std::string, 4> inputs;
+  InputTexts inputs;
   std::vector<int> written;
 };
 
@@ -56,7 +38,7 @@ class StaleCellsTest : public testing::TestWithParam<StaleRow> {
   }
 
   // Runs a command; true when it failed.
-  bool Run(const std::array<std::string, 4>& inputs) {
+  bool Run(const InputTexts& inputs) {
     table_.inputs = inputs;
     try {
       cells_.RunCommand(table_);
@@ -76,7 +58,7 @@ class StaleCellsTest : public testing::TestWithParam<StaleRow> {
   luntram::form::StaleCells cells_;
 };
 
-const std::array<std::string, 4> kBuy = {"1,30000", "0,01", "Buy", "50"};
+const InputTexts kBuy;
 
 TEST_P(StaleCellsTest, AFailureLeavesTheCellsItDidNotWriteStaleUntilACommandCompletes) {
   ASSERT_FALSE(Run(kBuy));

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "expect_failure.h"
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "fault_rows.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
@@ -20,7 +20,7 @@ struct ExactRow {
   Operation operation;
   Extended a;
   Extended b;
-  Bits expected;
+  ExtendedBits expected;
 };
 
 // Exact results rounded once to the 64-bit significand, ties to even;
@@ -58,7 +58,7 @@ const ExactRow kExactRows[] = {
 TEST(CheckedArithmetic, RoundsOnceToNearestEvenInOperandOrder) {
   for (const ExactRow& row : kExactRows) {
     SCOPED_TRACE(row.label);
-    EXPECT_EQ(BitsOfValue(row.operation(row.a, row.b)), row.expected);
+    EXPECT_EQ(BitsOf(row.operation(row.a, row.b)), row.expected);
   }
 }
 

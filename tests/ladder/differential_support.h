@@ -138,7 +138,7 @@ inline bool CheckRoundToInteger(ExtendedBits x) {
 }
 
 inline ExtendedBits Make(std::uint16_t sign_exponent, std::uint64_t significand) {
-  return {significand, sign_exponent};
+  return {sign_exponent, significand};
 }
 
 // Zeros, denormals, pseudo-denormals, the normal range's ends, the overflow
@@ -304,7 +304,7 @@ class OperandGenerator {
     }
     std::uint64_t significand = Significand();
     if (exponent == 0 && (Next() % 4) != 0) significand &= ~kIntegerBit;  // mostly true denormals
-    return {significand, static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(exponent))};
+    return {static_cast<std::uint16_t>(sign | static_cast<std::uint16_t>(exponent)), significand};
   }
 
   std::uint64_t state_;

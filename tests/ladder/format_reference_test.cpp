@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "digits.h"
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "luntram/format.h"
 #include "separators_support.h"
 
@@ -182,7 +182,7 @@ std::string Describe(Extended value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.21Lg ", value);
   std::ostringstream bits;
-  bits << BitsOfValue(value);
+  bits << BitsOf(value);
   return text + bits.str();
 }
 
@@ -242,12 +242,12 @@ TEST_F(FormatAgainstReference, RandomBitPatternsOverTheWholeRange) {
   for (int i = 0; i < 40000; ++i) {
     const auto sign_exponent = static_cast<std::uint16_t>(random_());
     const std::uint64_t significand = random_() | kIntegerBit;
-    all_separators_.Check(ValueOf({sign_exponent, significand}));
+    all_separators_.Check(FromBits({sign_exponent, significand}));
   }
   // Denormals, pseudo-denormals, unnormals, infinities and NaNs.
   for (const int sign_exponent : {0x0000, 0x8000, 0x0001, 0x7FFF, 0xFFFF}) {
     for (int i = 0; i < 200; ++i)
-      all_separators_.Check(ValueOf({static_cast<std::uint16_t>(sign_exponent), random_()}));
+      all_separators_.Check(FromBits({static_cast<std::uint16_t>(sign_exponent), random_()}));
   }
   for (const Extended value : {Limits::max(), -Limits::max(), Limits::min(), Limits::denorm_min(),
                                Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN()})
@@ -260,7 +260,7 @@ TEST_F(FormatAgainstReference, PricesAndLotsOfEveryMagnitudeTheLadderSees) {
     const int e = exponent(random_);
     const auto sign = static_cast<std::uint16_t>(random_() & 1 ? 0x8000 : 0);
     all_separators_.Check(
-        ValueOf({static_cast<std::uint16_t>(sign | (16383 + e)), random_() | kIntegerBit}));
+        FromBits({static_cast<std::uint16_t>(sign | (16383 + e)), random_() | kIntegerBit}));
   }
 }
 
@@ -284,15 +284,15 @@ TEST_F(FormatAgainstReference, NeighboursOfDecimalTiesAndCarries) {
                            "99999999999999.95", "0.00009999999999999995", "1e15", "1e-4"})
     texts.emplace_back(text);
   for (const std::string& text : texts) {
-    const Bits bits = BitsOfValue(Nearest(text.c_str()));
+    const ExtendedBits bits = BitsOf(Nearest(text.c_str()));
     if ((bits.sign_exponent & 0x7FFF) == 0) continue;
-    Bits below = bits, above = bits;
-    comparison_.Check(ValueOf(bits));
+    ExtendedBits below = bits, above = bits;
+    comparison_.Check(FromBits(bits));
     for (int step = 0; step < 3; ++step) {
       below = Below(below);
       above = Above(above);
-      comparison_.Check(ValueOf(below));
-      comparison_.Check(ValueOf(above));
+      comparison_.Check(FromBits(below));
+      comparison_.Check(FromBits(above));
     }
   }
 }
@@ -307,7 +307,7 @@ TEST_F(FormatAgainstReference, DivisionByTenOnItsTies) {
   for (const int exponent : {3, 6}) {
     for (int i = 0; i < 60000; ++i) {
       const Extended value =
-          ValueOf({static_cast<std::uint16_t>(16383 + exponent), random_() | kIntegerBit});
+          FromBits({static_cast<std::uint16_t>(16383 + exponent), random_() | kIntegerBit});
       if (value >= (exponent == 3 ? 10 : 100)) comparison_.Check(value);
     }
   }
@@ -320,16 +320,16 @@ TEST_F(FormatAgainstReference, DivisionByTenOnItsTies) {
 // changes); the neighbours of each one, for both signs.
 TEST_F(FormatAgainstReference, NeighboursOfPowersOfTen) {
   for (int n = -4950; n <= 4932; n += (n > -40 && n < 40) ? 1 : 37) {
-    const Bits bits = BitsOfValue(Nearest(("1e" + std::to_string(n)).c_str()));
+    const ExtendedBits bits = BitsOf(Nearest(("1e" + std::to_string(n)).c_str()));
     if ((bits.sign_exponent & 0x7FFF) == 0) continue;
-    Bits below = bits, above = bits;
-    comparison_.Check(ValueOf(bits));
-    comparison_.Check(-ValueOf(bits));
+    ExtendedBits below = bits, above = bits;
+    comparison_.Check(FromBits(bits));
+    comparison_.Check(-FromBits(bits));
     for (int step = 0; step < 40; ++step) {
       below = Below(below);
       above = Above(above);
-      comparison_.Check(ValueOf(below));
-      comparison_.Check(ValueOf(above));
+      comparison_.Check(FromBits(below));
+      comparison_.Check(FromBits(above));
     }
   }
 }
@@ -351,7 +351,7 @@ TEST_F(FormatAgainstReference, DigitRecordsForOtherLimits) {
   int failures = 0;
   for (int i = 0; i < 20000 && failures < 20; ++i) {
     const Extended value =
-        ValueOf({static_cast<std::uint16_t>(16383 + exponent(random_)), random_() | kIntegerBit});
+        FromBits({static_cast<std::uint16_t>(16383 + exponent(random_)), random_() | kIntegerBit});
     for (const LimitPair limits : kLimits) {
       const Record want = ReferenceDigits(value, limits.significant, limits.decimals);
       const detail::DigitRecord got =

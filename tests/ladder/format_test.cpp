@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "digits.h"
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "luntram/separators.h"
 #include "separators_support.h"
 
@@ -74,8 +74,8 @@ TEST(FormatPrice, RoundsToFiveDecimalsAndSixDigits) {
       {"NaN", Limits::quiet_NaN(), "NAN"},
       {"-NaN", -Limits::quiet_NaN(), "NAN"},
       // Exponent field all ones with the integer bit clear reads as infinity.
-      {"pseudo-infinity", ValueOf({0x7FFF, 0x4000000000000000}), "INF"},
-      {"-pseudo-infinity", ValueOf({0xFFFF, 0}), "-INF"},
+      {"pseudo-infinity", FromBits({0x7FFF, 0x4000000000000000}), "INF"},
+      {"-pseudo-infinity", FromBits({0xFFFF, 0}), "-INF"},
   };
   for (const FormatRow& row : kRows) {
     SCOPED_TRACE(row.label);
@@ -196,7 +196,7 @@ TEST(GenerateDigits, RoundsTwiceAndMarksNonFiniteValues) {
       // Its 19-digit integer 1106197094021714345 is a tie of the division by
       // ten; the even quotient ...434 stays, so the 17th digit is not rounded
       // up (ties away from zero would give ...435 and "...144").
-      {"division tie to even", ValueOf({0x4002, 0xB0FDD53D988F5E88}), 17, kAll, 2, false,
+      {"division tie to even", FromBits({0x4002, 0xB0FDD53D988F5E88}), 17, kAll, 2, false,
        "11061970940217143"},
       {"999999.5 carry", Nearest("999999.5"), 6, 5, 7, false, "1"},
       {"-0.000004 no digit left", Nearest("-0.000004"), 6, 5, -5, false, ""},

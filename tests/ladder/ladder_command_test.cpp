@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "failing_ladders.h"
+#include "fake_window.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 #include "separators_support.h"
@@ -19,76 +20,6 @@
 
 namespace luntram::test {
 namespace {
-
-using Calls = std::vector<std::string>;
-
-std::string_view NameOf(Input input) {
-  switch (input) {
-    case Input::Edit1:
-      return "Edit1";
-    case Input::ComboBox1:
-      return "ComboBox1";
-    case Input::ComboBox2:
-      return "ComboBox2";
-    case Input::ComboBox3:
-      return "ComboBox3";
-  }
-  return "?";
-}
-
-std::string Read(Input input) { return "read " + std::string(NameOf(input)); }
-std::string Caption(int panel, std::string_view text) {
-  return "caption Panel" + std::to_string(panel) + " " + std::string(text);
-}
-
-struct Inputs {
-  std::string entry = "1,30000";
-  std::string lot = "0,01";
-  std::string direction = "Buy";
-  std::string pips = "50";
-};
-
-// Records every call and keeps the panels' state between commands, as the
-// window does.
-class RecordingWindow : public LadderWindow {
- public:
-  static constexpr std::string_view kOldCaption = "old";
-
-  Inputs inputs;
-  std::array<std::string, kLastPanel + 1> captions;
-  std::array<bool, kLastPanel + 1> visible{};
-
-  RecordingWindow() { captions.fill(std::string(kOldCaption)); }
-
-  std::string_view ReadText(Input input) override {
-    calls_.push_back(Read(input));
-    switch (input) {
-      case Input::Edit1:
-        return inputs.entry;
-      case Input::ComboBox1:
-        return inputs.lot;
-      case Input::ComboBox2:
-        return inputs.direction;
-      case Input::ComboBox3:
-        return inputs.pips;
-    }
-    return {};
-  }
-  void SetCaption(int panel, std::string_view text) override {
-    calls_.push_back(Caption(panel, text));
-    captions.at(std::size_t(panel)) = text;
-  }
-  void ShowPanel(int panel) override {
-    calls_.push_back("show Panel" + std::to_string(panel));
-    visible.at(std::size_t(panel)) = true;
-  }
-
-  // The calls since the last take.
-  Calls TakeCalls() { return std::exchange(calls_, {}); }
-
- private:
-  Calls calls_;
-};
 
 // Row k (2..8) shows entry, lot and profit in Panel(14 + k), Panel(21 + k)
 // and Panel(28 + k); row 1 in Panel13, Panel14 and Panel15.
@@ -107,7 +38,7 @@ Calls LadderCalls(const LadderTable& table) {
 
 Calls Reveal() {
   Calls calls;
-  for (int panel = 1; panel <= 36; ++panel) calls.push_back("show Panel" + std::to_string(panel));
+  for (int panel = 1; panel <= 36; ++panel) calls.push_back(Show(panel));
   return calls;
 }
 
@@ -140,7 +71,7 @@ class LadderCommand : public RegionalSeparatorsRestored {
   }
 
   // The failure's message, or "completed".
-  static std::string RunCatching(RecordingWindow& window) {
+  static std::string RunCatching(FakeWindow<>& window) {
     try {
       RunLadderCommand(window);
     } catch (const Exception& failure) {
@@ -151,13 +82,13 @@ class LadderCommand : public RegionalSeparatorsRestored {
 };
 
 TEST_F(LadderCommand, BuyWithDefaultsReadsWritesAndRevealsInOrder) {
-  RecordingWindow window;
+  FakeWindow<> window;
   RunLadderCommand(window);
   EXPECT_EQ(window.TakeCalls(), BuyCalls(kBuyLadder));
 }
 
 TEST_F(LadderCommand, SellWithDefaultsReadsWritesAndRevealsInOrder) {
-  RecordingWindow window;
+  FakeWindow<> window;
   window.inputs.direction = "Sell";
   RunLadderCommand(window);
   EXPECT_EQ(window.TakeCalls(), SellCalls(kSellLadder));
@@ -166,7 +97,7 @@ TEST_F(LadderCommand, SellWithDefaultsReadsWritesAndRevealsInOrder) {
 TEST_F(LadderCommand, OtherDirectionTextOnlyReveals) {
   for (const char* direction : {"", "buy", "BUY", "Buy ", " Sell", "Sel"}) {
     SCOPED_TRACE(direction);
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs.direction = direction;
     RunLadderCommand(window);
     EXPECT_EQ(window.TakeCalls(),
@@ -175,7 +106,7 @@ TEST_F(LadderCommand, OtherDirectionTextOnlyReveals) {
 }
 
 TEST_F(LadderCommand, StateMatchesTheReferenceDigits) {
-  RecordingWindow window;
+  FakeWindow<> window;
   RunLadderCommand(window);
   const LadderState& buy = CurrentLadderState();
   EXPECT_EQ(Digits(buy.EntryPrice[7]).substr(0, 22), "1.27332363161817193014");
@@ -192,10 +123,10 @@ TEST_F(LadderCommand, StateMatchesTheReferenceDigits) {
 
 struct StateRow {
   const char* inputs[4];  // direction, entry, lot, pips
-  Bits entry[kLevels];
-  Bits profit[kLevels];
-  Bits distance;
-  Bits lot[kLevels];
+  ExtendedBits entry[kLevels];
+  ExtendedBits profit[kLevels];
+  ExtendedBits distance;
+  ExtendedBits lot[kLevels];
 };
 
 // Each value rounded once per operation, in the command's order of
@@ -336,31 +267,31 @@ const StateRow kStateRows[] = {
 
 TEST_F(LadderCommand, EveryStateValueHasTheExactBits) {
   for (const StateRow& row : kStateRows) {
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs = {row.inputs[1], row.inputs[2], row.inputs[0], row.inputs[3]};
     SCOPED_TRACE(::testing::Message() << row.inputs[0] << " " << row.inputs[1] << " "
                                       << row.inputs[2] << " " << row.inputs[3]);
     RunLadderCommand(window);
     const LadderState& state = CurrentLadderState();
     for (std::size_t k = 0; k < kLevels; ++k) {
-      EXPECT_EQ(BitsOfValue(state.EntryPrice[k]), row.entry[k]) << "EntryPrice " << k + 1;
-      EXPECT_EQ(BitsOfValue(state.ProfitPrice[k]), row.profit[k]) << "ProfitPrice " << k + 1;
-      EXPECT_EQ(BitsOfValue(state.LotSize[k]), row.lot[k]) << "LotSize " << k + 1;
+      EXPECT_EQ(BitsOf(state.EntryPrice[k]), row.entry[k]) << "EntryPrice " << k + 1;
+      EXPECT_EQ(BitsOf(state.ProfitPrice[k]), row.profit[k]) << "ProfitPrice " << k + 1;
+      EXPECT_EQ(BitsOf(state.LotSize[k]), row.lot[k]) << "LotSize " << k + 1;
     }
-    EXPECT_EQ(BitsOfValue(state.ProfitDistance), row.distance);
+    EXPECT_EQ(BitsOf(state.ProfitDistance), row.distance);
   }
 }
 
 TEST_F(LadderCommand, FiftyPipsAreOneLevelStep) {
-  EXPECT_EQ(BitsOfValue(LevelStep), BitsOfValue(Nearest("0.0005")));
-  EXPECT_NE(BitsOfValue(LevelStep), BitsOfValue(static_cast<Extended>(0.0005)));
+  EXPECT_EQ(BitsOf(LevelStep), BitsOf(Nearest("0.0005")));
+  EXPECT_NE(BitsOf(LevelStep), BitsOf(static_cast<Extended>(0.0005)));
 
-  RecordingWindow window;
+  FakeWindow<> window;
   RunLadderCommand(window);
   const LadderState& state = CurrentLadderState();
-  EXPECT_EQ(BitsOfValue(state.ProfitDistance), BitsOfValue(LevelStep));
-  EXPECT_EQ(BitsOfValue(state.ProfitPrice[0]), BitsOfValue(state.EntryPrice[0] + LevelStep));
-  EXPECT_EQ(BitsOfValue(state.ProfitPrice[1]), BitsOfValue(state.EntryPrice[0] - LevelStep));
+  EXPECT_EQ(BitsOf(state.ProfitDistance), BitsOf(LevelStep));
+  EXPECT_EQ(BitsOf(state.ProfitPrice[0]), BitsOf(state.EntryPrice[0] + LevelStep));
+  EXPECT_EQ(BitsOf(state.ProfitPrice[1]), BitsOf(state.EntryPrice[0] - LevelStep));
 }
 
 TEST_F(LadderCommand, LotColumnShowsTheItemThenDoubledLotForms) {
@@ -375,7 +306,7 @@ TEST_F(LadderCommand, LotColumnShowsTheItemThenDoubledLotForms) {
   };
   for (const auto& row : kRows) {
     SCOPED_TRACE(row.item);
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs.lot = row.item;
     RunLadderCommand(window);
     EXPECT_EQ(window.captions[14], row.column[0]);
@@ -385,11 +316,11 @@ TEST_F(LadderCommand, LotColumnShowsTheItemThenDoubledLotForms) {
 }
 
 TEST_F(LadderCommand, EntryCellEchoesTheTypedText) {
-  RecordingWindow reference;
+  FakeWindow<> reference;
   RunLadderCommand(reference);
   for (const char* entry : {"1,3", " 1,3 ", "13e-1"}) {
     SCOPED_TRACE(entry);
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs.entry = entry;
     RunLadderCommand(window);
     EXPECT_EQ(window.captions[13], entry);
@@ -400,7 +331,7 @@ TEST_F(LadderCommand, EntryCellEchoesTheTypedText) {
 }
 
 TEST_F(LadderCommand, OverflowStopsBeforeStoringItsValue) {
-  RecordingWindow window;
+  FakeWindow<> window;
   RunLadderCommand(window);
   const Extended previous_entry2 = CurrentLadderState().EntryPrice[1];
   window.TakeCalls();
@@ -413,7 +344,7 @@ TEST_F(LadderCommand, OverflowStopsBeforeStoringItsValue) {
                    Read(Input::Edit1), Read(Input::ComboBox3), Caption(15, "1E4931"),
                    Caption(30, "1E4931"), Caption(23, "10")}));
   const LadderState& state = CurrentLadderState();
-  EXPECT_EQ(BitsOfValue(state.EntryPrice[1]), BitsOfValue(previous_entry2));
+  EXPECT_EQ(BitsOf(state.EntryPrice[1]), BitsOf(previous_entry2));
   EXPECT_EQ(state.LotSize[1], 10);
   EXPECT_EQ(window.captions[16], kBuyLadder[1].entry);
   EXPECT_EQ(window.captions[22], kBuyLadder[7].entry);
@@ -427,7 +358,7 @@ TEST_F(LadderCommand, EachFaultingOperationStopsBeforeItsValueIsStored) {
   for (const FailingLadder& row : kFailingLadders) {
     SCOPED_TRACE(row.operation);
     // A previous ladder whose every value differs from the failing one's.
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs = {"2", "0,03", std::string(row.direction), "100"};
     RunLadderCommand(window);
     const LadderState before = CurrentLadderState();
@@ -454,14 +385,14 @@ TEST_F(LadderCommand, EachFaultingOperationStopsBeforeItsValueIsStored) {
     for (; write <= kLevels * 3; ++write) {
       const auto panel = std::size_t(PanelOfWrite(write));
       EXPECT_EQ(window.captions[panel], completed[panel]) << "Panel" << panel;
-      EXPECT_EQ(BitsOfValue(ValueOfWrite(CurrentLadderState(), write)),
-                BitsOfValue(ValueOfWrite(before, write)))
+      EXPECT_EQ(BitsOf(ValueOfWrite(CurrentLadderState(), write)),
+                BitsOf(ValueOfWrite(before, write)))
           << "write " << write;
     }
     // The values written before the failure are this command's.
     for (int earlier = 3; earlier < failed_write; ++earlier)
-      EXPECT_NE(BitsOfValue(ValueOfWrite(CurrentLadderState(), earlier)),
-                BitsOfValue(ValueOfWrite(before, earlier)))
+      EXPECT_NE(BitsOf(ValueOfWrite(CurrentLadderState(), earlier)),
+                BitsOf(ValueOfWrite(before, earlier)))
           << "write " << earlier;
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
       EXPECT_FALSE(window.visible[std::size_t(panel)]) << panel;
@@ -472,7 +403,7 @@ TEST_F(LadderCommand, EachFaultingOperationStopsBeforeItsValueIsStored) {
 struct FailureRow {
   const char* label;
   std::string_view decimal;
-  Inputs inputs;
+  InputTexts inputs;
   Calls calls;
   std::string_view failure;
 };
@@ -525,40 +456,41 @@ TEST_F(LadderCommand, ConversionFailureLeavesRowOneAndNoReveal) {
   for (const FailureRow& row : kRows) {
     SCOPED_TRACE(row.label);
     SetRegionalSeparators({Mark(row.decimal), Mark("\u00A0")});
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs = row.inputs;
     EXPECT_EQ(RunCatching(window), row.failure);
     EXPECT_EQ(window.TakeCalls(), row.calls);
     for (int panel = 15; panel <= kLastPanel; ++panel)
-      EXPECT_EQ(window.captions[std::size_t(panel)], RecordingWindow::kOldCaption) << panel;
+      EXPECT_EQ(window.captions[std::size_t(panel)], FakeWindow<>::kOldCaption) << panel;
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
       EXPECT_FALSE(window.visible[std::size_t(panel)]) << panel;
   }
 }
 
 TEST_F(LadderCommand, PipsFailureKeepsTheParsedLotAndEntry) {
-  RecordingWindow window;
+  FakeWindow<> window;
   window.inputs = {"1,5", "0,5", "Buy", ""};
   EXPECT_EQ(RunCatching(window), "EConvertError: '' is not a valid floating point value");
-  EXPECT_EQ(BitsOfValue(CurrentLadderState().LotSize[0]), BitsOfValue(0.5L));
-  EXPECT_EQ(BitsOfValue(CurrentLadderState().EntryPrice[0]), BitsOfValue(1.5L));
+  EXPECT_EQ(BitsOf(CurrentLadderState().LotSize[0]), BitsOf(0.5L));
+  EXPECT_EQ(BitsOf(CurrentLadderState().EntryPrice[0]), BitsOf(1.5L));
 }
 
 TEST_F(LadderCommand, CommandAfterAFailureMatchesAFirstCommand) {
-  for (const Inputs& failing : {Inputs{"1e4931", "5", "Buy", "50"}, Inputs{"abc", "0,01", "Buy"}}) {
+  for (const InputTexts& failing :
+       {InputTexts{"1e4931", "5", "Buy", "50"}, InputTexts{"abc", "0,01", "Buy"}}) {
     SCOPED_TRACE(failing.entry);
-    RecordingWindow window;
+    FakeWindow<> window;
     window.inputs = failing;
     EXPECT_NE(RunCatching(window), "completed");
 
-    RecordingWindow fresh;
+    FakeWindow<> fresh;
     RunLadderCommand(fresh);
     EXPECT_EQ(fresh.TakeCalls(), BuyCalls(kBuyLadder));
   }
 }
 
 TEST_F(LadderCommand, FailureAfterSuccessKeepsTheEarlierTexts) {
-  RecordingWindow window;
+  FakeWindow<> window;
   RunLadderCommand(window);
   const auto completed = window.captions;
   window.TakeCalls();
@@ -574,7 +506,7 @@ TEST_F(LadderCommand, FailureAfterSuccessKeepsTheEarlierTexts) {
 }
 
 TEST_F(LadderCommand, SwitchingDirectionRewritesEveryCell) {
-  RecordingWindow window;
+  FakeWindow<> window;
   RunLadderCommand(window);
   window.TakeCalls();
   window.inputs.direction = "Sell";

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "expect_failure.h"
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
 #include "separators_support.h"
@@ -36,7 +36,7 @@ std::string RejectionOf(std::string_view text) {
 struct ParseRow {
   std::string_view text;
   std::string_view decimal;
-  std::optional<Bits> expected;  // kRejected: the conversion failure
+  std::optional<ExtendedBits> expected;  // kRejected: the conversion failure
 
   friend std::ostream& operator<<(std::ostream& out, const ParseRow& row) {
     return out << '"' << row.text << "\" with \"" << row.decimal << '"';
@@ -49,42 +49,42 @@ struct ParseRow {
 // significand bit.
 const ParseRow kParseRows[] = {
     // Rows from tools/oracle_parse.py.
-    {"1,30000", ",", Bits{0x3FFF, 0xA666666666666666}},
-    {"1,3", ",", Bits{0x3FFF, 0xA666666666666666}},
-    {"0,01", ",", Bits{0x3FF8, 0xA3D70A3D70A3D70A}},
-    {"50", ",", Bits{0x4004, 0xC800000000000000}},
-    {" 1,3 ", ",", Bits{0x3FFF, 0xA666666666666666}},
-    {"1,3e2", ",", Bits{0x4006, 0x8200000000000000}},
-    {"1,3E+2", ",", Bits{0x4006, 0x8200000000000000}},
-    {"13e1", ",", Bits{0x4006, 0x8200000000000000}},
-    {"+5", ",", Bits{0x4001, 0xA000000000000000}},
-    {"5,", ",", Bits{0x4001, 0xA000000000000000}},
-    {"+,5", ",", Bits{0x3FFE, 0x8000000000000000}},
-    {",", ",", Bits{0x0000, 0x0000000000000000}},
-    {" , ", ",", Bits{0x0000, 0x0000000000000000}},
-    {",e5", ",", Bits{0x0000, 0x0000000000000000}},
-    {"-0", ",", Bits{0x8000, 0x0000000000000000}},
-    {"-,", ",", Bits{0x8000, 0x0000000000000000}},
-    {"-0e7", ",", Bits{0x8000, 0x0000000000000000}},
-    {"1e", ",", Bits{0x3FFF, 0x8000000000000000}},
-    {"1E+", ",", Bits{0x3FFF, 0x8000000000000000}},
-    {"1e-", ",", Bits{0x3FFF, 0x8000000000000000}},
-    {"1, ", ",", Bits{0x3FFF, 0x8000000000000000}},
-    {"1e0000000000003", ",", Bits{0x4008, 0xFA00000000000000}},
-    {"1e0500", ",", Bits{0x467B, 0xF9B2FF649B8695D7}},  // parse steps; the nearest value
-    {"1e500", ",", Bits{0x467B, 0xF9B2FF649B8695D7}},   // parse steps; the nearest value
-    {"1e4932", ",", Bits{0x7FFE, 0xD72CB2A95C7EF6CD}},  // parse steps; the nearest value
-    {"0e4999", ",", Bits{0x0000, 0x0000000000000000}},
-    {"1e-4999", ",", Bits{0x0000, 0x0000000000000000}},
-    {"-1e-4999", ",", Bits{0x8000, 0x0000000000000000}},
-    {"1e-4950", ",", Bits{0x0000, 0x0000000000000003}},
-    {"1e-30", ",", Below(Bits{0x3F9B, 0xA2425FF75E14FC32})},
-    {"1e33", ",", Above(Bits{0x406C, 0xC5371912364CE305})},
-    {"184467440737095516175", ",", Below(Bits{0x4042, 0xA000000000000001})},
-    {"18446744073709551615", ",", Bits{0x403E, 0xFFFFFFFFFFFFFFFF}},
-    {"18446744073709551616", ",", Bits{0x403F, 0x8000000000000000}},
-    {"1.3", ".", Bits{0x3FFF, 0xA666666666666666}},
-    {"50", ".", Bits{0x4004, 0xC800000000000000}},
+    {"1,30000", ",", ExtendedBits{0x3FFF, 0xA666666666666666}},
+    {"1,3", ",", ExtendedBits{0x3FFF, 0xA666666666666666}},
+    {"0,01", ",", ExtendedBits{0x3FF8, 0xA3D70A3D70A3D70A}},
+    {"50", ",", ExtendedBits{0x4004, 0xC800000000000000}},
+    {" 1,3 ", ",", ExtendedBits{0x3FFF, 0xA666666666666666}},
+    {"1,3e2", ",", ExtendedBits{0x4006, 0x8200000000000000}},
+    {"1,3E+2", ",", ExtendedBits{0x4006, 0x8200000000000000}},
+    {"13e1", ",", ExtendedBits{0x4006, 0x8200000000000000}},
+    {"+5", ",", ExtendedBits{0x4001, 0xA000000000000000}},
+    {"5,", ",", ExtendedBits{0x4001, 0xA000000000000000}},
+    {"+,5", ",", ExtendedBits{0x3FFE, 0x8000000000000000}},
+    {",", ",", ExtendedBits{0x0000, 0x0000000000000000}},
+    {" , ", ",", ExtendedBits{0x0000, 0x0000000000000000}},
+    {",e5", ",", ExtendedBits{0x0000, 0x0000000000000000}},
+    {"-0", ",", ExtendedBits{0x8000, 0x0000000000000000}},
+    {"-,", ",", ExtendedBits{0x8000, 0x0000000000000000}},
+    {"-0e7", ",", ExtendedBits{0x8000, 0x0000000000000000}},
+    {"1e", ",", ExtendedBits{0x3FFF, 0x8000000000000000}},
+    {"1E+", ",", ExtendedBits{0x3FFF, 0x8000000000000000}},
+    {"1e-", ",", ExtendedBits{0x3FFF, 0x8000000000000000}},
+    {"1, ", ",", ExtendedBits{0x3FFF, 0x8000000000000000}},
+    {"1e0000000000003", ",", ExtendedBits{0x4008, 0xFA00000000000000}},
+    {"1e0500", ",", ExtendedBits{0x467B, 0xF9B2FF649B8695D7}},  // parse steps; the nearest value
+    {"1e500", ",", ExtendedBits{0x467B, 0xF9B2FF649B8695D7}},   // parse steps; the nearest value
+    {"1e4932", ",", ExtendedBits{0x7FFE, 0xD72CB2A95C7EF6CD}},  // parse steps; the nearest value
+    {"0e4999", ",", ExtendedBits{0x0000, 0x0000000000000000}},
+    {"1e-4999", ",", ExtendedBits{0x0000, 0x0000000000000000}},
+    {"-1e-4999", ",", ExtendedBits{0x8000, 0x0000000000000000}},
+    {"1e-4950", ",", ExtendedBits{0x0000, 0x0000000000000003}},
+    {"1e-30", ",", Below(ExtendedBits{0x3F9B, 0xA2425FF75E14FC32})},
+    {"1e33", ",", Above(ExtendedBits{0x406C, 0xC5371912364CE305})},
+    {"184467440737095516175", ",", Below(ExtendedBits{0x4042, 0xA000000000000001})},
+    {"18446744073709551615", ",", ExtendedBits{0x403E, 0xFFFFFFFFFFFFFFFF}},
+    {"18446744073709551616", ",", ExtendedBits{0x403F, 0x8000000000000000}},
+    {"1.3", ".", ExtendedBits{0x3FFF, 0xA666666666666666}},
+    {"50", ".", ExtendedBits{0x4004, 0xC800000000000000}},
     {"1e4933", ",", kRejected},
     {"2e4932", ",", kRejected},
     {"1e4999", ",", kRejected},
@@ -122,7 +122,7 @@ TEST_P(ParseTable, GivesExactBitsOrQuotesTheText) {
   const ParseRow& row = GetParam();
   const Separator decimal = Mark(row.decimal);
   if (row.expected) {
-    EXPECT_EQ(BitsOfValue(ParseExtended(row.text, decimal)), *row.expected);
+    EXPECT_EQ(BitsOf(ParseExtended(row.text, decimal)), *row.expected);
   } else {
     EXPECT_TRUE(Rejects(row.text, decimal));
   }
@@ -216,8 +216,7 @@ TEST(ParseSeparator, EmptyAcceptsNoFractionAndMultiByteMarksWork) {
   for (const SeparatorRow& row : kRows) {
     SCOPED_TRACE(std::string(row.text) + " with \"" + std::string(row.decimal) + '"');
     if (row.expected) {
-      EXPECT_EQ(BitsOfValue(ParseExtended(row.text, Mark(row.decimal))),
-                BitsOfValue(*row.expected));
+      EXPECT_EQ(BitsOf(ParseExtended(row.text, Mark(row.decimal))), BitsOf(*row.expected));
     } else {
       EXPECT_TRUE(Rejects(row.text, Mark(row.decimal)));
     }
@@ -228,11 +227,11 @@ class ParseWithRegionalSeparators : public RegionalSeparatorsRestored {};
 
 TEST_F(ParseWithRegionalSeparators, UsesTheCurrentDecimalMark) {
   SetRegionalSeparators({Mark("."), Mark(",")});
-  EXPECT_EQ(BitsOfValue(ParseExtended("1.3")), BitsOfValue(Nearest("1.3")));
+  EXPECT_EQ(BitsOf(ParseExtended("1.3")), BitsOf(Nearest("1.3")));
   EXPECT_THROW(ParseExtended("1,30000"), EConvertError);
 
   SetRegionalSeparators({Mark(","), Mark("\xC2\xA0")});
-  EXPECT_EQ(BitsOfValue(ParseExtended("1,30000")), BitsOfValue(Nearest("1.3")));
+  EXPECT_EQ(BitsOf(ParseExtended("1,30000")), BitsOf(Nearest("1.3")));
   EXPECT_THROW(ParseExtended("1.3"), EConvertError);
 }
 

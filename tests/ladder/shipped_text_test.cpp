@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "luntram/parse.h"
 #include "separators_support.h"
 
@@ -40,8 +40,7 @@ TEST(LocalizeShippedNumber, ParsesToTheShippedValueUnderEverySeparator) {
     const Extended meant = ParseExtended(shipped, Mark(","));
     for (const std::string_view decimal : {".", ",", "\u066B", "\u00B7"}) {
       const Separator mark = Mark(decimal);
-      EXPECT_EQ(BitsOfValue(ParseExtended(LocalizeShippedNumber(shipped, mark), mark)),
-                BitsOfValue(meant))
+      EXPECT_EQ(BitsOf(ParseExtended(LocalizeShippedNumber(shipped, mark), mark)), BitsOf(meant))
           << shipped << " with '" << decimal << "'";
     }
   }

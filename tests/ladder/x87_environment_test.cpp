@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "expect_failure.h"
-#include "extended_bits.h"
+#include "extended_values.h"
 #include "failing_ladders.h"
+#include "fake_window.h"
 #include "fault_rows.h"
 #include "luntram/errors.h"
 #include "luntram/extended.h"
@@ -56,15 +56,15 @@ class X87Environment : public RegionalSeparatorsRestored {
   }
 };
 
-std::array<Bits, 3 * kLevels + 1> StateBits() {
+std::array<ExtendedBits, 3 * kLevels + 1> StateBits() {
   const LadderState& state = CurrentLadderState();
-  std::array<Bits, 3 * kLevels + 1> bits{};
+  std::array<ExtendedBits, 3 * kLevels + 1> bits{};
   for (std::size_t i = 0; i < std::size_t{kLevels}; ++i) {
-    bits[3 * i] = BitsOfValue(state.EntryPrice[i]);
-    bits[3 * i + 1] = BitsOfValue(state.ProfitPrice[i]);
-    bits[3 * i + 2] = BitsOfValue(state.LotSize[i]);
+    bits[3 * i] = BitsOf(state.EntryPrice[i]);
+    bits[3 * i + 1] = BitsOf(state.ProfitPrice[i]);
+    bits[3 * i + 2] = BitsOf(state.LotSize[i]);
   }
-  bits.back() = BitsOfValue(state.ProfitDistance);
+  bits.back() = BitsOf(state.ProfitDistance);
   return bits;
 }
 
@@ -128,7 +128,7 @@ TEST_F(X87Environment, ParseUnderAForeignWordGivesTheProgramsBitsAndLeavesTheWor
         EXPECT_EQ(Flags(), 0);
         // The C library's nearest value, under the program's word.
         InitFloatingPoint();
-        EXPECT_EQ(BitsOfValue(value), BitsOfValue(Nearest(c.nearest)));
+        EXPECT_EQ(BitsOf(value), BitsOf(Nearest(c.nearest)));
       } else {
         EXPECT_TRUE(FailsWith([&] { ParseExtended(c.text, Mark(",")); }, "EConvertError",
                               std::string("'") + c.text + "' is not a valid floating point value"));
@@ -166,32 +166,13 @@ TEST_F(X87Environment, ParseReturnsUnderTheProgramsControlWordWhenCalledUnderIt)
   }
 }
 
-// Four fixed input texts; the command reads them in its own order.
-class FixedWindow : public LadderWindow {
- public:
-  using Text = decltype(std::declval<LadderWindow&>().ReadText(Input::Edit1));
-
-  explicit FixedWindow(std::array<std::string, 4> inputs) : inputs_(std::move(inputs)) {}
-
-  Text ReadText(Input input) override { return inputs_.at(static_cast<std::size_t>(input)); }
-  void SetCaption(int panel, std::string_view text) override {
-    captions.at(static_cast<std::size_t>(panel)) = text;
-  }
-  void ShowPanel(int) override {}
-
-  std::array<std::string, kLastPanel + 1> captions;
-
- private:
-  std::array<std::string, 4> inputs_;
-};
-
 TEST_F(X87Environment, CommandUnderAForeignWordComputesUnderTheProgramsWord) {
-  FixedWindow reference({"1,30000", "0,01", "Buy", "50"});
+  FakeWindow<> reference({"1,30000", "0,01", "Buy", "50"});
   RunLadderCommand(reference);
   const auto expected_bits = StateBits();
   for (const std::uint16_t word : kForeignWords) {
     SCOPED_TRACE(word);
-    FixedWindow window({"1,30000", "0,01", "Buy", "50"});
+    FakeWindow<> window({"1,30000", "0,01", "Buy", "50"});
     LoadControlWord(word);
     LeaveFlags(x87::kZeroDivide);
     RunLadderCommand(window);
@@ -207,7 +188,7 @@ TEST_F(X87Environment, CommandUnderAForeignWordComputesUnderTheProgramsWord) {
 }
 
 TEST_F(X87Environment, CommandUnderRoundingTowardZeroStillOverflows) {
-  FixedWindow window({"1e4931", "5", "Buy", "50"});
+  FakeWindow<> window({"1e4931", "5", "Buy", "50"});
   LoadControlWord(kTowardZeroWord);
   EXPECT_TRUE(FailsWith([&] { RunLadderCommand(window); }, "EOverflow", "Floating point overflow"));
   EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
@@ -221,8 +202,8 @@ TEST_F(X87Environment, StaleFlagsDoNotChangeTheCommandsFailure) {
   for (const FailingLadder& row : kFailingLadders) {
     for (const std::uint16_t stale : {x87::kInvalid, x87::kZeroDivide, x87::kOverflow}) {
       SCOPED_TRACE(std::string(row.operation) + " with stale flag " + std::to_string(stale));
-      FixedWindow window({std::string(row.entry), std::string(row.lot), std::string(row.direction),
-                          std::string(row.pips)});
+      FakeWindow<> window({std::string(row.entry), std::string(row.lot), std::string(row.direction),
+                           std::string(row.pips)});
       LeaveFlags(stale);
       EXPECT_TRUE(FailsWith([&] { RunLadderCommand(window); }, row.class_name, row.message));
       EXPECT_EQ(x87::ReadControlWord(), x87::kControlWord);
@@ -235,14 +216,14 @@ TEST_F(X87Environment, StaleFlagsDoNotChangeTheCommandsFailure) {
 // public parse's save and restore; a rejected text still leaves no flag, of
 // its own overflow or one left before.
 TEST_F(X87Environment, CommandRejectingATextLeavesNoFlags) {
-  const std::array<std::string, 4> kRejected[] = {
+  const InputTexts kRejected[] = {
       {"abc", "0,01", "Buy", "50"},
       {"1e4933", "0,01", "Buy", "50"},
       {"1,30000", "0,01", "Sell", "1e4933"},
   };
   for (const auto& inputs : kRejected) {
-    SCOPED_TRACE(inputs[0] + " " + inputs[3]);
-    FixedWindow window(inputs);
+    SCOPED_TRACE(inputs.entry + " " + inputs.pips);
+    FakeWindow<> window(inputs);
     LoadControlWord(kDoublePrecisionWord);
     LeaveFlags(x87::kZeroDivide);
     EXPECT_THROW(RunLadderCommand(window), EConvertError);
@@ -255,7 +236,7 @@ TEST_F(X87Environment, CommandRejectingATextLeavesNoFlags) {
 TEST_F(X87Environment, CompletedCommandLeavesNoRaisingFlag) {
   for (const char* direction : {"Buy", "Sell"}) {
     SCOPED_TRACE(direction);
-    FixedWindow window({"1,30000", "0,01", direction, "50"});
+    FakeWindow<> window({"1,30000", "0,01", direction, "50"});
     InitFloatingPoint();
     RunLadderCommand(window);
     EXPECT_TRUE(detail::ProgramEnvironmentLoaded());

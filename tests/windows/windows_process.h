@@ -33,6 +33,8 @@ ChildResult RunChild(const ChildRun& run);
 // The wide command-line form of one argument (quoted where it must be).
 std::wstring QuoteArgument(const std::wstring& arg);
 
+// The system's conversion, independent of the programs' own, which the
+// tests check through them.
 std::wstring Widen(const std::string& utf8);
 
 }  // namespace luntram::windows_test

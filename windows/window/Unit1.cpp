@@ -17,8 +17,8 @@
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/utf.h"
 #include "luntram/window_placement.h"
-#include "text.h"
 #include "window_class.h"
 
 namespace luntram::win {
@@ -86,7 +86,7 @@ long ReaderRole(const form::Control& control) {
 
 void FillList(HWND list, const form::Control& control, Separator decimal) {
   for (const std::string& item : form::ShownItems(control, decimal)) {
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf16<wchar_t>(item).c_str()));
   }
 }
 
@@ -144,12 +144,12 @@ class FormLadderWindow final : public form::TableWindow {
       }
     }
     std::string& buffer = buffers_[static_cast<std::size_t>(input)];
-    Utf8Into(wide_, buffer);
+    Utf8Into(std::wstring_view(wide_), buffer);
     return buffer;
   }
 
   void SetCaption(int panel, std::string_view text) override {
-    SetWindowTextW(form_.Panel(panel), Wide(text).c_str());
+    SetWindowTextW(form_.Panel(panel), Utf16<wchar_t>(text).c_str());
   }
 
   void ShowPanel(int panel) override { form_.ShowPanel(panel); }
@@ -171,7 +171,7 @@ TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()
   RegisterControlClasses(instance);
   const SIZE design = WindowSizeForClient(form::kClientWidth, form::kClientHeight, kFormStyle,
                                           kFormExStyle, kDesignDpi);
-  const std::wstring caption = Wide(form::kFormCaption);
+  const std::wstring caption = Utf16<wchar_t>(form::kFormCaption);
   if (CreateWindowExW(kFormExStyle, kFormClass, caption.c_str(), kFormStyle, form::kFormLeft,
                       form::kFormTop, design.cx, design.cy, owner, nullptr, instance,
                       this) == nullptr)
@@ -251,7 +251,7 @@ void TForm1::CreateControls() {
     }
     const std::wstring caption = control.role == form::Role::DropDownList
                                      ? std::wstring()
-                                     : Wide(form::ShownCaption(control, decimal));
+                                     : Utf16<wchar_t>(form::ShownCaption(control, decimal));
     const HWND created = CreateWindowExW(
         ex_style, window_class, caption.c_str(), style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + static_cast<int>(i))),
@@ -290,7 +290,7 @@ void TForm1::NameForReaders() {
   const auto controls = form::Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const form::Control& control = controls[i];
-    reader_texts_[i] = {Wide(form::ReaderName(control)), ReaderRole(control),
+    reader_texts_[i] = {Utf16<wchar_t>(form::ReaderName(control)), ReaderRole(control),
                         form::PartOfTable(control) == form::TablePart::Cell};
     SetReaderText(controls_[i], reader_texts_[i]);
   }
@@ -305,7 +305,7 @@ RECT TForm1::ScaledBounds(const form::Control& control) const noexcept {
 void TForm1::ApplyScale() {
   const HFONT old_font = font_;
   const form::Font& described = form::kFormFont;
-  const std::wstring face = Wide(described.face);
+  const std::wstring face = Utf16<wchar_t>(described.face);
   // A negative height asks for the characters' height, leading excluded.
   font_ =
       CreateFontW(-Scale(described.pixel_height, dpi_), 0, 0, 0, described.weight, described.italic,
@@ -388,7 +388,7 @@ void TForm1::CopyTable() {
   const std::string text = form::TableText([&](int panel) -> std::string_view {
     return captions[static_cast<std::size_t>(panel)] = Utf8(WindowText(Panel(panel)));
   });
-  PutOnClipboard(window_, Wide(text));
+  PutOnClipboard(window_, Utf16<wchar_t>(text));
 }
 
 bool TForm1::IsPanel(HWND window) const noexcept {
@@ -424,7 +424,7 @@ void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
   if (menu == nullptr)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "CreatePopupMenu");
-  AppendMenuW(menu, MF_STRING, kCopyTableCommand, Wide(form::kCopyTableCaption).c_str());
+  AppendMenuW(menu, MF_STRING, kCopyTableCommand, Utf16<wchar_t>(form::kCopyTableCaption).c_str());
   const auto chosen = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
@@ -523,7 +523,7 @@ void TForm1::LocalizeShippedTexts(Separator previous) {
     } else if (const std::optional<std::string> text = form::RelocalizedCaption(
                    control, Utf8(WindowText(window)), SendMessageW(window, EM_GETMODIFY, 0, 0) != 0,
                    previous, current)) {
-      SetWindowTextW(window, Wide(*text).c_str());
+      SetWindowTextW(window, Utf16<wchar_t>(*text).c_str());
       SendMessageW(window, EM_SETMODIFY, FALSE, 0);
     }
   }

@@ -11,7 +11,7 @@
 #include "luntram/failure_box.h"
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
-#include "text.h"
+#include "luntram/utf.h"
 #include "window_class.h"
 
 namespace luntram::win {
@@ -27,38 +27,10 @@ constexpr UINT kActivateForm = WM_APP;
   throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), what);
 }
 
-constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-std::u32string CodePoints(std::wstring_view text) {
-  std::u32string points;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t unit = text[i];
-    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      points.push_back(0x10000 + ((unit - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
-      ++i;
-    } else {
-      points.push_back(unit);
-    }
-  }
-  return points;
-}
-
-void AppendUtf16(char32_t point, std::wstring& text) {
-  if (point < 0x10000) {
-    text.push_back(static_cast<wchar_t>(point));
-  } else {
-    point -= 0x10000;
-    text.push_back(static_cast<wchar_t>(0xD800 + (point >> 10)));
-    text.push_back(static_cast<wchar_t>(0xDC00 + (point & 0x3FF)));
-  }
-}
-
 char32_t SystemLowerCase(char32_t point) {
-  std::wstring units;
-  AppendUtf16(point, units);
+  std::wstring units = Utf16<wchar_t>(std::u32string_view(&point, 1));
   CharLowerBuffW(units.data(), static_cast<DWORD>(units.size()));
-  const std::u32string lowered = CodePoints(units);
+  const std::u32string lowered = CodePoints(std::wstring_view(units));
   return lowered.size() == 1 ? lowered.front() : point;
 }
 
@@ -134,10 +106,10 @@ class OwnerOnActiveMonitor {
 // A quote longer than a screenful is shown shortened; the box keeps to the
 // screen and its button stays reachable.
 Box BoxFor(const form::FailureBox& box, HWND application) {
-  const std::wstring text = Wide(form::BoxDisplayText(box.text));
+  const std::wstring text = Utf16<wchar_t>(form::BoxDisplayText(box.text));
   if (box.kind == form::BoxKind::Error)
-    return {Wide(box.title), text, MB_OK | MB_ICONERROR, application};
-  return {Wide(box.title), text, MB_TASKMODAL | MB_ICONERROR, nullptr};
+    return {Utf16<wchar_t>(box.title), text, MB_OK | MB_ICONERROR, application};
+  return {Utf16<wchar_t>(box.title), text, MB_TASKMODAL | MB_ICONERROR, nullptr};
 }
 
 }  // namespace
@@ -160,11 +132,8 @@ std::wstring ProgramFilePath() {
 }
 
 std::wstring ApplicationTitle(std::wstring_view program_path) {
-  const std::u32string title =
-      luntram::ApplicationTitle(CodePoints(program_path), kPathSeparator, &SystemLowerCase);
-  std::wstring text;
-  for (const char32_t point : title) AppendUtf16(point, text);
-  return text;
+  return Utf16<wchar_t>(
+      luntram::ApplicationTitle(CodePoints(program_path), kPathSeparator, &SystemLowerCase));
 }
 
 Box StartupFailureBox(std::exception_ptr failure, std::wstring_view program_path) {

@@ -15,7 +15,7 @@ constexpr int kMaxBiased = kExponentMask;
 // A finite value is significand * 2^(biased - kLowestBitOffset).
 constexpr int kLowestBitOffset = kExponentBias + 63;
 // The x87's default NaN, the result of an invalid operation on non-NaNs.
-constexpr ExtendedBits kIndefinite{kIntegerBit | kQuietBit, kSignBit | kExponentMask};
+constexpr ExtendedBits kIndefinite{kSignBit | kExponentMask, kIntegerBit | kQuietBit};
 
 enum class Kind { kZero, kFinite, kInfinity, kNaN, kUnsupported };
 
@@ -47,9 +47,9 @@ Unpacked Unpack(ExtendedBits x) noexcept {
 }
 
 std::uint16_t Sign(bool negative) noexcept { return negative ? kSignBit : 0; }
-Result Zero(bool negative) noexcept { return {{0, Sign(negative)}, 0}; }
+Result Zero(bool negative) noexcept { return {{Sign(negative), 0}, 0}; }
 Result Infinity(bool negative) noexcept {
-  return {{kIntegerBit, static_cast<std::uint16_t>(Sign(negative) | kExponentMask)}, 0};
+  return {{static_cast<std::uint16_t>(Sign(negative) | kExponentMask), kIntegerBit}, 0};
 }
 Result Invalid() noexcept { return {kIndefinite, kInvalid}; }
 
@@ -120,7 +120,7 @@ Result Round(bool negative, U128 m, int exponent) noexcept {
   // A denormal that rounds up to 2^63 is the smallest normal.
   if (biased == 0 && (significand & kIntegerBit)) biased = 1;
   if (biased >= kMaxBiased) return {Infinity(negative).bits, kOverflow};
-  return {{significand, static_cast<std::uint16_t>(Sign(negative) | biased)}, 0};
+  return {{static_cast<std::uint16_t>(Sign(negative) | biased), significand}, 0};
 }
 
 Result AddMagnitudes(ExtendedBits a, ExtendedBits b, bool subtract) noexcept {

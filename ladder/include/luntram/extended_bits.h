@@ -5,9 +5,13 @@
 
 namespace luntram {
 
+// In the order the value is written: sign and exponent, then significand.
+// The order in memory is the backends' business.
 struct ExtendedBits {
-  std::uint64_t significand;    // with the explicit integer bit 63
   std::uint16_t sign_exponent;  // sign bit 15, biased exponent 0..14
+  std::uint64_t significand;    // with the explicit integer bit 63
+
+  friend constexpr bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
 };
 inline constexpr int kExponentBias = 16383;
 inline constexpr std::uint16_t kExponentMask = 0x7FFF;

@@ -37,9 +37,9 @@ Ordering Compare(ExtendedBits a, ExtendedBits b) noexcept;
 // Every 64-bit integer is exact in extended.
 constexpr ExtendedBits FromInteger(std::uint64_t magnitude, bool negative) noexcept {
   const std::uint16_t sign = negative ? kSignBit : 0;
-  if (magnitude == 0) return {0, sign};
+  if (magnitude == 0) return {sign, 0};
   const int shift = std::countl_zero(magnitude);
-  return {magnitude << shift, static_cast<std::uint16_t>(sign | (kExponentBias + 63 - shift))};
+  return {static_cast<std::uint16_t>(sign | (kExponentBias + 63 - shift)), magnitude << shift};
 }
 
 }  // namespace luntram::soft

@@ -28,7 +28,11 @@ INSTANTIATE_TEST_SUITE_P(Rows, TitleTest,
                                          TitleRow{L"D:\\Work\\.sample.exe", L""},
                                          TitleRow{L"C:\\Программы\\ЛУНТРАМ.EXE", L"Лунтрам"},
                                          TitleRow{L"NOPATH.EXE", L"Nopath"},
-                                         TitleRow{L"C:\\a.b\\NAME", L"Name"}));
+                                         TitleRow{L"C:\\a.b\\NAME", L"Name"},
+                                         // Unpaired surrogates, which a file
+                                         // name may hold, become U+FFFD.
+                                         TitleRow{L"C:\\Tools\\\xD800X.EXE", L"\xFFFDx"},
+                                         TitleRow{L"C:\\Tools\\AB\xDC00.EXE", L"Ab\xFFFD"}));
 
 TEST(ApplicationTitle, KeepsAtMost255Characters) {
   const std::wstring name(300, L'A');
@@ -39,7 +43,7 @@ class ApplicationWindowTest : public WindowFixture {};
 
 TEST_F(ApplicationWindowTest, TaskbarButtonCarriesTheTitleAndOwnsTheForm) {
   EXPECT_EQ(Application().Title(), L"Luntram");
-  EXPECT_EQ(win::Utf8(Text(Form().Handle())), "Лунтрам");
+  EXPECT_EQ(Utf8(Text(Form().Handle())), "Лунтрам");
   EXPECT_EQ(GetWindow(Form().Handle(), GW_OWNER), Application().Handle());
   EXPECT_EQ(GetWindow(Application().Handle(), GW_OWNER), nullptr);
 }

@@ -97,7 +97,7 @@ TEST_F(WindowCommandTest, FailureShowsOneBoxWithTheFormDisabledAndLeavesItUsable
   ASSERT_EQ(boxes_.size(), 1u);
   const win::Box& box = boxes_[0].box;
   EXPECT_EQ(box.title, L"Luntram");
-  EXPECT_EQ(win::Utf8(box.text), "'abc' is not a valid floating point value.");
+  EXPECT_EQ(Utf8(box.text), "'abc' is not a valid floating point value.");
   EXPECT_EQ(box.flags, UINT(MB_OK | MB_ICONERROR));
   EXPECT_EQ(box.owner, Application().Handle());
   EXPECT_FALSE(boxes_[0].form_enabled);
@@ -120,7 +120,7 @@ TEST_F(WindowCommandTest, NoLotChosenFailsWithTheEmptyText) {
   Choose("ComboBox3", "50");
   Click("Button1");
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(win::Utf8(boxes_[0].box.text), "'' is not a valid floating point value.");
+  EXPECT_EQ(Utf8(boxes_[0].box.text), "'' is not a valid floating point value.");
   EXPECT_EQ(ClientSize().cy, 81);
 }
 
@@ -130,7 +130,7 @@ TEST_F(WindowCommandTest, OverflowShowsItsMessage) {
   ChooseDefaults("Buy");
   Click("Button1");
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(win::Utf8(boxes_[0].box.text), "Floating point overflow.");
+  EXPECT_EQ(Utf8(boxes_[0].box.text), "Floating point overflow.");
 }
 
 // An entry of many screenfuls is quoted shortened in the middle, so that the
@@ -142,7 +142,7 @@ TEST_F(WindowCommandTest, ALongEntryIsQuotedShortenedInTheBox) {
   ChooseDefaults("Buy");
   Click("Button1");
   ASSERT_EQ(boxes_.size(), 1u);
-  const std::string text = win::Utf8(boxes_[0].box.text);
+  const std::string text = Utf8(boxes_[0].box.text);
   EXPECT_LT(text.size(), entry.size() / 5);
   EXPECT_TRUE(text.starts_with("'777")) << text.substr(0, 40);
   EXPECT_TRUE(text.ends_with("77x' is not a valid floating point value.")) << text;
@@ -159,7 +159,7 @@ class ErrorBoxPeriodTest : public WindowFixture, public testing::WithParamInterf
 TEST_P(ErrorBoxPeriodTest, PeriodAfterALastCharacterAboveThePeriod) {
   Application().ShowFailure(std::make_exception_ptr(EConvertError(GetParam().message)));
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(win::Utf8(boxes_[0].box.text), GetParam().text);
+  EXPECT_EQ(Utf8(boxes_[0].box.text), GetParam().text);
   EXPECT_EQ(boxes_[0].box.title, L"Luntram");
 }
 
@@ -175,8 +175,7 @@ TEST_F(WindowCommandTest, AFailureOfAnotherKindGetsTheStartupFailureTextAndTheRu
   Application().ShowFailure(std::make_exception_ptr(42));
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].box.title, L"Application Error");
-  EXPECT_EQ(win::Utf8(boxes_[0].box.text),
-            "Exception int in module LUNTRAM.EXE at 00000000.\r\n\r\n");
+  EXPECT_EQ(Utf8(boxes_[0].box.text), "Exception int in module LUNTRAM.EXE at 00000000.\r\n\r\n");
   EXPECT_EQ(boxes_[0].box.flags, UINT(MB_TASKMODAL | MB_ICONERROR));
   EXPECT_EQ(boxes_[0].box.owner, nullptr);
 }
@@ -186,7 +185,7 @@ TEST_F(WindowCommandTest, StartupFailureBox) {
       std::make_exception_ptr(EConvertError("'x' is not a valid floating point value.")),
       L"C:\\Tools\\luntram.exe");
   EXPECT_EQ(box.title, L"Application Error");
-  EXPECT_EQ(win::Utf8(box.text),
+  EXPECT_EQ(Utf8(box.text),
             "Exception EConvertError in module luntram.exe at 00000000.\r\n"
             "'x' is not a valid floating point value.\r\n");
   EXPECT_EQ(box.flags, UINT(MB_TASKMODAL | MB_ICONERROR));

@@ -53,7 +53,7 @@ std::string ClipboardText() {
     }
   }
   CloseClipboard();
-  return win::Utf8(text);
+  return Utf8(text);
 }
 
 // Records the entries of every menu the form opens and chooses the first.
@@ -69,7 +69,7 @@ class MenuChooser final : public win::Subclass {
       for (int item = 0; item < GetMenuItemCount(menu); ++item) {
         wchar_t text[64] = {};
         GetMenuStringW(menu, UINT(item), text, int(std::size(text)), MF_BYPOSITION);
-        entries.push_back(win::Utf8(text));
+        entries.push_back(Utf8(text));
       }
       // The menu's own loop takes the keys from the queue.
       PostMessageW(Window(), WM_KEYDOWN, VK_DOWN, 1);
@@ -184,7 +184,7 @@ TEST_F(WindowCopyTest, CtrlCInTheEditBoxCopiesItsSelection) {
 TEST_F(WindowCopyTest, AHiddenTableCopiesNothing) {
   SetFocus(Control("Button1"));
   CtrlC();
-  EXPECT_EQ(ClipboardText(), win::Utf8(kUntouched));
+  EXPECT_EQ(ClipboardText(), Utf8(kUntouched));
 }
 
 // The context menu of a table panel offers the copy; the copied text keeps a

@@ -57,7 +57,7 @@ TEST_F(WindowFormTest, EveryControlAsDescribed) {
     EXPECT_EQ(
         CompareStringOrdinal(ClassOf(control).c_str(), -1, SystemClassOf(expected.role), -1, TRUE),
         CSTR_EQUAL)
-        << win::Utf8(ClassOf(control));
+        << Utf8(ClassOf(control));
     const HWND parent =
         expected.parent == form::kFormName ? Form().Handle() : Control(expected.parent);
     EXPECT_EQ(GetParent(control), parent);
@@ -77,7 +77,7 @@ TEST_F(WindowFormTest, EveryControlAsDescribed) {
         std::wstring item(64, L'\0');
         item.resize(std::size_t(
             SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-        EXPECT_EQ(win::Utf8(item), Localized(expected.items[i], expected.shipped_numbers));
+        EXPECT_EQ(Utf8(item), Localized(expected.items[i], expected.shipped_numbers));
       }
       const LRESULT item_height = SendMessageW(control, CB_GETITEMHEIGHT, 0, 0);
       EXPECT_GE(item_height, form::kListItemHeight - 1);
@@ -86,7 +86,7 @@ TEST_F(WindowFormTest, EveryControlAsDescribed) {
       EXPECT_EQ(Caption(expected.name), Localized(expected.caption, expected.shipped_numbers));
     }
   }
-  EXPECT_EQ(win::Utf8(Text(Form().Handle())), form::kFormCaption);
+  EXPECT_EQ(Utf8(Text(Form().Handle())), form::kFormCaption);
 }
 
 TEST_F(WindowFormTest, FixedDialogFrameWithCloseButtonOnly) {
@@ -234,14 +234,14 @@ TEST_P(WindowScaleTest, CaptionsWholeAndLayoutInProportion) {
     RECT client;
     GetClientRect(window, &client);
     const SIZE extent = TextExtent(window, caption);
-    EXPECT_LE(extent.cx + Room(control.role, dpi), client.right) << win::Utf8(caption);
+    EXPECT_LE(extent.cx + Room(control.role, dpi), client.right) << Utf8(caption);
     EXPECT_LE(extent.cy, client.bottom);
   }
   for (const char* widest : {"1,23457E6", "100\u00A0000,00000", "-999\u00A0999,99999"}) {
     const HWND cell = Form().Panel(13);
     RECT client;
     GetClientRect(cell, &client);
-    const SIZE extent = TextExtent(cell, win::Wide(widest));
+    const SIZE extent = TextExtent(cell, Utf16<wchar_t>(widest));
     EXPECT_LE(extent.cx + Room(form::Role::Panel, dpi), client.right) << widest;
     EXPECT_LE(extent.cy + 2, client.bottom) << widest;
   }

@@ -84,7 +84,7 @@ class WindowReaderTest : public WindowFixture {
     for (const form::Control& control : form::Controls()) {
       if (form::PartOfTable(control) != form::TablePart::Cell) continue;
       const ReadControl read = Read(Control(control.name));
-      EXPECT_EQ(win::Utf8(read.description), Caption(control.name)) << control.name;
+      EXPECT_EQ(Utf8(read.description), Caption(control.name)) << control.name;
     }
   }
 };
@@ -95,7 +95,7 @@ TEST_F(WindowReaderTest, EveryControlNamedAndRoled) {
     SCOPED_TRACE(std::string(control.name));
     const ReadControl read = Read(Control(control.name));
     ASSERT_TRUE(read.found);
-    EXPECT_EQ(win::Utf8(read.name), form::ReaderName(control));
+    EXPECT_EQ(Utf8(read.name), form::ReaderName(control));
     EXPECT_EQ(read.role, ExpectedRole(control));
   }
 }

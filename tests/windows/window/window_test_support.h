@@ -17,7 +17,7 @@
 #include "dpi.h"
 #include "luntram/extended.h"
 #include "luntram/separators.h"
-#include "text.h"
+#include "luntram/utf.h"
 
 namespace luntram::test {
 
@@ -85,8 +85,8 @@ class WindowFixture : public testing::Test {
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
   }
-  std::string Caption(std::string_view name) { return win::Utf8(Text(Control(name))); }
-  std::string PanelCaption(int number) { return win::Utf8(Text(Form().Panel(number))); }
+  std::string Caption(std::string_view name) { return Utf8(Text(Control(name))); }
+  std::string PanelCaption(int number) { return Utf8(Text(Form().Panel(number))); }
   bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
   // The list's chosen item, empty when none.
@@ -98,17 +98,17 @@ class WindowFixture : public testing::Test {
         static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(item), 0)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         SendMessageW(list, CB_GETLBTEXT, WPARAM(item), reinterpret_cast<LPARAM>(text.data()))));
-    return win::Utf8(text);
+    return Utf8(text);
   }
   void Choose(std::string_view name, std::string_view item) {
-    const std::wstring text = win::Wide(item);
+    const std::wstring text = Utf16<wchar_t>(item);
     const LRESULT found = SendMessageW(Control(name), CB_FINDSTRINGEXACT, WPARAM(-1),
                                        reinterpret_cast<LPARAM>(text.c_str()));
     ASSERT_NE(found, CB_ERR) << item;
     SendMessageW(Control(name), CB_SETCURSEL, WPARAM(found), 0);
   }
   void SetEntry(std::string_view text) {
-    SetWindowTextW(Control("Edit1"), win::Wide(text).c_str());
+    SetWindowTextW(Control("Edit1"), Utf16<wchar_t>(text).c_str());
   }
 
   // A key pressed and released at the focused control, through the loop.

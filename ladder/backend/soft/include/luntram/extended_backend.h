@@ -103,12 +103,12 @@ class Extended {
   // Scales by powers of two, which is exact in any binary format, into
   // [2^63, 2^64) (or the denormal grid), then rounds the fraction left over.
   static constexpr ExtendedBits FromHost(long double value) noexcept {
-    if (__builtin_isnan(value)) return {kIntegerBit | kQuietBit, kExponentMask};
+    if (__builtin_isnan(value)) return {kExponentMask, kIntegerBit | kQuietBit};
     const std::uint16_t sign = __builtin_copysignl(1.0L, value) < 0 ? kSignBit : 0;
     if (__builtin_isinf(value))
-      return {kIntegerBit, static_cast<std::uint16_t>(sign | kExponentMask)};
+      return {static_cast<std::uint16_t>(sign | kExponentMask), kIntegerBit};
     long double m = value < 0 ? -value : value;
-    if (m == 0) return {0, sign};
+    if (m == 0) return {sign, 0};
     constexpr long double kTwo64 = 18446744073709551616.0L;
     int exponent = 0;  // value = m * 2^exponent
     for (; m >= kTwo64; exponent += 64) m /= kTwo64;
@@ -130,8 +130,8 @@ class Extended {
     }
     if (biased == 0 && (significand & kIntegerBit)) biased = 1;
     if (biased >= kExponentMask)
-      return {kIntegerBit, static_cast<std::uint16_t>(sign | kExponentMask)};
-    return {significand, static_cast<std::uint16_t>(sign | biased)};
+      return {static_cast<std::uint16_t>(sign | kExponentMask), kIntegerBit};
+    return {static_cast<std::uint16_t>(sign | biased), significand};
   }
 
   ExtendedBits bits_;
@@ -211,7 +211,7 @@ template <>
 class std::numeric_limits<luntram::Extended> {
   using E = luntram::Extended;
   static constexpr E Image(std::uint16_t sign_exponent, std::uint64_t significand) noexcept {
-    return E::FromImage({significand, sign_exponent});
+    return E::FromImage({sign_exponent, significand});
   }
 
  public:

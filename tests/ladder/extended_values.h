@@ -1,5 +1,6 @@
-// Exact bit patterns of extended values, for comparisons that leave no
-// room for a rounding difference.
+// Extended values for the tests: their exact bit patterns printed, for
+// comparisons that leave no room for a rounding difference, and the host's
+// long double as a reference.
 #pragma once
 
 #include <cmath>
@@ -11,27 +12,17 @@
 
 #include "luntram/extended.h"
 
-namespace luntram::test {
+namespace luntram {
 
-struct Bits {
-  std::uint16_t sign_exponent;
-  std::uint64_t significand;
-
-  friend bool operator==(const Bits&, const Bits&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Bits& bits) {
-    char text[40];
-    std::snprintf(text, sizeof text, "{0x%04X, 0x%016llX}", unsigned{bits.sign_exponent},
-                  static_cast<unsigned long long>(bits.significand));
-    return out << text;
-  }
-};
-
-inline Bits BitsOfValue(Extended value) {
-  const ExtendedBits bits = BitsOf(value);
-  return {bits.sign_exponent, bits.significand};
+// Shown as the tables write them.
+inline std::ostream& operator<<(std::ostream& out, const ExtendedBits& bits) {
+  char text[40];
+  std::snprintf(text, sizeof text, "{0x%04X, 0x%016llX}", unsigned{bits.sign_exponent},
+                static_cast<unsigned long long>(bits.significand));
+  return out << text;
 }
 
-inline Extended ValueOf(Bits bits) { return FromBits({bits.significand, bits.sign_exponent}); }
+namespace test {
 
 // The same number as the host's long double, for the C library's printf: x87
 // extended or wider, so every finite value is exact.
@@ -42,7 +33,7 @@ inline long double HostValue(Extended value) {
   const bool negative = bits.sign_exponent & kSignBit;
   long double magnitude;
   if (biased == kExponentMask)
-    magnitude = bits.significand == (std::uint64_t{1} << 63) ? HUGE_VALL : NAN;
+    magnitude = bits.significand == kIntegerBit ? HUGE_VALL : NAN;
   else
     magnitude = std::ldexp(static_cast<long double>(bits.significand),
                            (biased == 0 ? 1 : biased) - kExponentBias - 63);
@@ -53,19 +44,18 @@ inline long double HostValue(Extended value) {
 // strtold rounds correctly, and the tests never leave the C locale.
 inline Extended Nearest(const char* decimal) { return std::strtold(decimal, nullptr); }
 
-inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
-
 // The neighbours of a positive normal value, one unit of the last
 // significand bit away.
-constexpr Bits Below(Bits bits) {
+constexpr ExtendedBits Below(ExtendedBits bits) {
   if (bits.significand == kIntegerBit)
     return {static_cast<std::uint16_t>(bits.sign_exponent - 1), ~std::uint64_t{0}};
   return {bits.sign_exponent, bits.significand - 1};
 }
-constexpr Bits Above(Bits bits) {
+constexpr ExtendedBits Above(ExtendedBits bits) {
   if (bits.significand == ~std::uint64_t{0})
     return {static_cast<std::uint16_t>(bits.sign_exponent + 1), kIntegerBit};
   return {bits.sign_exponent, bits.significand + 1};
 }
 
-}  // namespace luntram::test
+}  // namespace test
+}  // namespace luntram
