@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
@@ -415,38 +416,57 @@ TEST_F(ApplicationTest, SettingsChangeReadsTheSeparatorsAgain) {
   LoadRegionalSeparators();
 }
 
-TEST(ApplicationIcon, IsTheThirtyTwoPixelSixteenColourIcon) {
+// The taskbar, the task switcher and the title bar each take their own size;
+// the theme's PNG of that size shows the same picture, transparency included.
+TEST(ApplicationIcon, HasEachSizeAsTheThemeShowsIt) {
   const QIcon icon = QApplication::windowIcon();
   ASSERT_FALSE(icon.isNull());
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
-  // The desktop's PNG shows the same picture, transparency included.
-  const QImage from_ico = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-  const QImage from_png =
-      QImage(QStringLiteral(LUNTRAM_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
-  ASSERT_EQ(from_png.size(), QSize(32, 32));
-  EXPECT_EQ(from_ico, from_png);
+  for (const int size : {16, 24, 32, 48, 256}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size)));
+    const QImage from_ico =
+        icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage from_png = QImage(QStringLiteral(LUNTRAM_ICON_DIR "/luntram-%1.png").arg(size))
+                                .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(from_png.size(), QSize(size, size));
+    EXPECT_EQ(from_ico, from_png);
+  }
 }
 
-TEST(ApplicationIcon, FileHoldsOneFourBitImageOf744Bytes) {
+TEST(ApplicationIcon, FileStartsWithTheFourBitImageOf744Bytes) {
   QFile file(QStringLiteral(":/luntram/MAINICON.ico"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
-  ASSERT_EQ(bytes.size(), 6 + 16 + 744);
+  ASSERT_GE(bytes.size(), 6 + 16);
   const auto u8 = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
   const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
   const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-  EXPECT_EQ(u16(2), 1);   // icon
-  EXPECT_EQ(u16(4), 1);   // one image
+  EXPECT_EQ(u16(2), 1);  // icon
+  const int images = u16(4);
+  const quint32 first = u32(18);
+  ASSERT_EQ(first, 6u + 16u * static_cast<quint32>(images));
+  ASSERT_GE(bytes.size(), static_cast<qsizetype>(first) + 744);
   EXPECT_EQ(u8(6), 32);   // width
   EXPECT_EQ(u8(7), 32);   // height
   EXPECT_EQ(u8(8), 4);    // colour count as recorded
   EXPECT_EQ(u16(10), 1);  // planes
   EXPECT_EQ(u16(12), 4);  // bits per pixel
   EXPECT_EQ(u32(14), 744u);
-  EXPECT_EQ(u32(18), 22u);
-  EXPECT_EQ(u32(22), 40u);  // BITMAPINFOHEADER
-  EXPECT_EQ(u32(30), 64u);  // colour rows and mask rows
-  EXPECT_EQ(u16(36), 4);
+  const int image = static_cast<int>(first);
+  EXPECT_EQ(u32(image), 40u);      // BITMAPINFOHEADER
+  EXPECT_EQ(u32(image + 8), 64u);  // colour rows and mask rows
+  EXPECT_EQ(u16(image + 14), 4);
+}
+
+// Desktops find the window's entry, and the entry its theme icon, by one id.
+TEST(DesktopEntry, NamedByTheDesktopFileNameWithItsIcon) {
+  const QString id = QGuiApplication::desktopFileName();
+  EXPECT_EQ(id, QStringLiteral(LUNTRAM_APP_ID));
+  QFile entry(QStringLiteral(LUNTRAM_DESKTOP_FILE));
+  EXPECT_EQ(QFileInfo(entry).fileName(), id + QStringLiteral(".desktop"));
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+  EXPECT_TRUE(lines.contains(QStringLiteral("Icon=") + id)) << lines.join(u'|').toStdString();
 }
 
 }  // namespace
