@@ -256,17 +256,28 @@ TEST(IconResource, MainIconHoldsEverySizeTheSixteenColourImageFirst) {
   }
 }
 
-// The system picks each size's own image, the 256-pixel one from its PNG.
-TEST(IconResource, EachSizeLoadsAtItsSize) {
-  for (const int size : kIconSizes) {
+// The system takes each size's own image, the 256-pixel one from its PNG,
+// rather than scaling another.
+TEST(IconResource, EachSizeIsItsOwnImage) {
+  const ResourceModule module(nullptr);
+  std::string_view group = module.Bytes(kIconGroupType, L"MAINICON", kRussian);
+  ASSERT_FALSE(group.empty());
+  std::vector<BYTE> directory(group.begin(), group.end());
+  for (std::size_t i = 0; i < kIconSizes.size(); ++i) {
+    const int size = kIconSizes[i];
     SCOPED_TRACE(size);
-    const auto icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
+    const int id = LookupIconIdFromDirectoryEx(directory.data(), TRUE, size, size, LR_DEFAULTCOLOR);
+    EXPECT_EQ(id, static_cast<int>(i + 1));
+    std::string_view image = module.Bytes(kIconType, MAKEINTRESOURCEW(id), kRussian);
+    std::vector<BYTE> bits(image.begin(), image.end());
+    constexpr DWORD kIconFormatVersion = 0x00030000;
+    const HICON icon = CreateIconFromResourceEx(bits.data(), static_cast<DWORD>(bits.size()), TRUE,
+                                                kIconFormatVersion, size, size, LR_DEFAULTCOLOR);
     ASSERT_NE(icon, nullptr);
     ICONINFO info{};
     ASSERT_TRUE(GetIconInfo(icon, &info));
     BITMAP colour{};
-    ASSERT_NE(GetObjectW(info.hbmColor, sizeof colour, &colour), 0);
+    EXPECT_NE(GetObjectW(info.hbmColor, sizeof colour, &colour), 0);
     EXPECT_EQ(colour.bmWidth, size);
     EXPECT_EQ(colour.bmHeight, size);
     DeleteObject(info.hbmColor);
