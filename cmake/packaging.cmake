@@ -1,7 +1,9 @@
 # The Debian package: `cpack -G DEB` in a build folder (scripts/package does
 # it all) writes luntram_<version>_<arch>.deb installing under /usr the two
-# programs, the desktop entry, the icon, and in /usr/share/doc/luntram the
-# copyright file (with the built-in font's licence) and the changelog.
+# programs, the desktop entry, the AppStream metainfo, the theme icons, and in
+# /usr/share/doc/luntram the copyright file (with the built-in font's
+# licence) and the changelog. The version, the changelog's included, is
+# project()'s.
 if(NOT UNIX OR APPLE OR CMAKE_CROSSCOMPILING)
   return()
 endif()
@@ -11,7 +13,7 @@ set(package_dir ${PROJECT_BINARY_DIR}/packaging)
 
 # The copyright file in the machine-readable format: the font's licence
 # text as an indented paragraph, its empty lines as " .".
-file(READ ${PROJECT_SOURCE_DIR}/ui/app/resources/fonts/OFL.txt ofl_text)
+file(READ ${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt ofl_text)
 string(REGEX REPLACE "^.*SIL OPEN FONT LICENSE" "SIL OPEN FONT LICENSE" ofl_text "${ofl_text}")
 string(REGEX REPLACE "\n+$" "" ofl_text "${ofl_text}")
 string(REGEX REPLACE "\n\n" "\n.\n" ofl_text "${ofl_text}")
@@ -34,6 +36,7 @@ install(FILES ${package_dir}/copyright ${package_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Luntram developers")
 set(CPACK_PACKAGE_CONTACT "${LUNTRAM_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

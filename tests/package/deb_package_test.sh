@@ -44,16 +44,45 @@ done
 root="$work/root"
 dpkg -x "$deb" "$root" || { echo "FAIL: dpkg -x" >&2; exit 1; }
 (cd "$root" && find . -type f -o -type l | sed 's|^\./|/|' | sort) >"$work/files"
-cat >"$work/expected" <<'LIST'
+readonly kAppId=org.luntram.Luntram
+{
+  cat <<LIST
 /usr/bin/luntram
 /usr/bin/luntram-ladder
-/usr/share/applications/luntram.desktop
+/usr/share/applications/$kAppId.desktop
 /usr/share/doc/luntram/LiberationSans-OFL.txt
 /usr/share/doc/luntram/changelog.gz
 /usr/share/doc/luntram/copyright
-/usr/share/icons/hicolor/32x32/apps/luntram.png
+/usr/share/metainfo/$kAppId.metainfo.xml
 LIST
+  for size in 16 24 32 48 64 128 256; do
+    echo "/usr/share/icons/hicolor/${size}x${size}/apps/$kAppId.png"
+  done
+} | sort >"$work/expected"
 diff -u "$work/expected" "$work/files" >&2 || fail "the package's files differ from the list above"
+for size in 16 24 32 48 64 128 256; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$kAppId.png"
+  file -b "$icon" | grep -q "PNG image data, $size x $size," ||
+    fail "$icon is not a PNG of $size x $size: $(file -b "$icon")"
+done
+zcat "$root/usr/share/doc/luntram/changelog.gz" | head -n1 | grep -qF "luntram ($version) " ||
+  fail "the changelog's first entry is not version $version"
+
+# The installed tree as software centres read it: the metainfo, the desktop
+# entry it launches, and that entry's theme icon.
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate-tree --no-net --explain "$root" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "appstreamcli validate-tree"; }
+  grep -E '^[EW]: ' "$work/appstream.log" >&2 && fail "appstreamcli validate-tree warns"
+else
+  echo "appstreamcli is not installed (Debian package appstream): not run"
+fi
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/$kAppId.desktop" >&2 ||
+    fail "desktop-file-validate"
+else
+  echo "desktop-file-validate is not installed (Debian package desktop-file-utils): not run"
+fi
 grep -q 'License: SIL-OFL-1.1' "$root/usr/share/doc/luntram/copyright" ||
   fail "the copyright file lacks the font's licence"
 grep -q 'Reserved Font Name Liberation' "$root/usr/share/doc/luntram/copyright" ||

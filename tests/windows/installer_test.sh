@@ -2,11 +2,11 @@
 # Installs the Windows setup program silently under Wine, checks what it
 # put where, runs the installed luntram-ladder.exe, uninstalls silently and
 # checks that nothing is left.
-#   installer_test.sh <wine64> <setup.exe> <program.exe>...
+#   installer_test.sh <wine64> <setup.exe> <project version> <program.exe>...
 # WINEPREFIX must name the throw-away prefix of the test run.
 set -euo pipefail
-wine=$1 setup=$2
-shift 2
+wine=$1 setup=$2 project_version=$3
+shift 3
 : "${WINEPREFIX:?WINEPREFIX must name a throw-away Wine prefix}"
 
 install_dir="$WINEPREFIX/drive_c/Program Files/Luntram"
@@ -32,8 +32,10 @@ if $window_installed; then
 fi
 "$wine" reg query "$key" /v QuietUninstallString | grep -q 'uninstall.exe" /S' ||
   fail "no uninstall entry $key"
+"$wine" reg query "$key" /v DisplayVersion | grep -qE "REG_SZ +${project_version//./\.}\s*$" ||
+  fail "the uninstall entry does not give the version $project_version"
 version=$("$wine" "$install_dir/luntram-ladder.exe" --version)
-[ "$version" = "luntram-ladder 1.0.0" ] || fail "installed luntram-ladder.exe says '$version'"
+[ "$version" = "luntram-ladder $project_version" ] || fail "installed luntram-ladder.exe says '$version'"
 
 # The uninstaller copies itself away and returns at once; wait for its copy.
 "$wine" "$install_dir/uninstall.exe" /S || fail "the uninstaller exited with $?"

@@ -174,6 +174,9 @@ TApplication::TApplication(int argc, char** argv)
   // Qt would append it to every window title.
   setApplicationName(title_);
   setWindowIcon(QIcon(kIconPath));
+  // Wayland compositors and desktop portals find the program's desktop entry,
+  // and with it its name and theme icon, by this id.
+  setDesktopFileName(QStringLiteral(LUNTRAM_APP_ID));
   previous_sink_ = SetFailureSink([this](std::exception_ptr failure) { ShowFailure(failure); });
 }
 

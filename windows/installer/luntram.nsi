@@ -1,6 +1,7 @@
 ; The Windows installer: both programs under Program Files, a Start-menu
 ; shortcut to the window, an uninstaller, silent with /S. Built by CMake:
-;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=... -DLADDER_EXE=... [-DWINDOW_EXE=...]
+;   makensis -DVERSION=<project version> -DVERSION_QUAD=<the same in four numbers>
+;            -DOUTFILE=... -DICON=... -DLADDER_EXE=... [-DWINDOW_EXE=...]
 ; WINDOW_EXE is left out while a build has no window program.
 Unicode true
 ; A 64-bit installer for 64-bit programs; it also runs where 32-bit
@@ -20,7 +21,7 @@ RequestExecutionLevel admin
 Icon "${ICON}"
 UninstallIcon "${ICON}"
 
-VIProductVersion "${VERSION}.0"
+VIProductVersion "${VERSION_QUAD}"
 VIAddVersionKey "ProductName" "${PRODUCT}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
@@ -421,38 +422,60 @@ class ApplicationTest : public QObject {
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
   }
 
-  void iconIsTheThirtyTwoPixelSixteenColourIcon() {
+  // The taskbar, the task switcher and the title bar each take their own size;
+  // the theme's PNG of that size shows the same picture, transparency included.
+  void iconHasEachSizeAsTheThemeShowsIt_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {16, 24, 32, 48, 256})
+      QTest::addRow("%d", size) << size;
+  }
+  void iconHasEachSizeAsTheThemeShowsIt() {
+    QFETCH(int, size);
     const QIcon icon = QApplication::windowIcon();
     QVERIFY(!icon.isNull());
-    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
-    // The desktop's PNG shows the same picture, transparency included.
-    const QImage from_ico = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
-    const QImage from_png =
-        QImage(QStringLiteral(LUNTRAM_ICON_PNG)).convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(from_png.size(), QSize(32, 32));
+    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    const QImage from_ico =
+        icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage from_png = QImage(QStringLiteral(LUNTRAM_ICON_DIR "/luntram-%1.png").arg(size))
+                                .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(from_png.size(), QSize(size, size));
     QCOMPARE(from_ico, from_png);
   }
 
-  void iconFileHoldsOneFourBitImageOf744Bytes() {
+  void iconFileStartsWithTheFourBitImageOf744Bytes() {
     QFile file(QStringLiteral(":/luntram/MAINICON.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes.size(), 6 + 16 + 744);
+    QVERIFY(bytes.size() >= 6 + 16);
     const auto u8 = [&](int at) { return static_cast<unsigned char>(bytes[at]); };
     const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
     const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
-    QCOMPARE(u16(2), 1);   // icon
-    QCOMPARE(u16(4), 1);   // one image
+    QCOMPARE(u16(2), 1);  // icon
+    const int images = u16(4);
+    const quint32 first = u32(18);
+    QCOMPARE(first, 6u + 16u * static_cast<quint32>(images));
+    QVERIFY(bytes.size() >= static_cast<qsizetype>(first) + 744);
     QCOMPARE(u8(6), 32);   // width
     QCOMPARE(u8(7), 32);   // height
     QCOMPARE(u8(8), 4);    // colour count as recorded
     QCOMPARE(u16(10), 1);  // planes
     QCOMPARE(u16(12), 4);  // bits per pixel
     QCOMPARE(u32(14), 744u);
-    QCOMPARE(u32(18), 22u);
-    QCOMPARE(u32(22), 40u);  // BITMAPINFOHEADER
-    QCOMPARE(u32(30), 64u);  // colour rows and mask rows
-    QCOMPARE(u16(36), 4);
+    const int image = static_cast<int>(first);
+    QCOMPARE(u32(image), 40u);      // BITMAPINFOHEADER
+    QCOMPARE(u32(image + 8), 64u);  // colour rows and mask rows
+    QCOMPARE(u16(image + 14), 4);
+  }
+
+  // Desktops find the window's entry, and the entry its theme icon, by one id.
+  void desktopEntryNamedByTheDesktopFileNameWithItsIcon() {
+    const QString id = QGuiApplication::desktopFileName();
+    QCOMPARE(id, QStringLiteral(LUNTRAM_APP_ID));
+    QFile entry(QStringLiteral(LUNTRAM_DESKTOP_FILE));
+    QCOMPARE(QFileInfo(entry).fileName(), id + QStringLiteral(".desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(QStringLiteral("Icon=") + id), qPrintable(lines.join(u'|')));
   }
 
  private:
