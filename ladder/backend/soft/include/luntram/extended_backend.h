@@ -18,58 +18,53 @@ namespace luntram {
 
 class Extended {
  public:
-  constexpr Extended() noexcept : bits_{0, 0} {}
+  constexpr Extended() noexcept : Extended(ExtendedBits{0, 0}) {}
   // Every integer of up to 64 bits is exact.
   template <std::integral Integer>
   constexpr Extended(Integer value) noexcept  // NOLINT(google-explicit-constructor)
-      : bits_(soft::FromInteger(Magnitude(value), value < 0)) {}
+      : Extended(soft::FromInteger(Magnitude(value), value < 0)) {}
   // The host's floating literals (test tables, constants): the nearest
   // extended value, ties to even. No arithmetic of the core passes here.
   constexpr Extended(long double value) noexcept  // NOLINT(google-explicit-constructor)
-      : bits_(FromHost(value)) {}
+      : Extended(FromHost(value)) {}
   constexpr Extended(double value) noexcept  // NOLINT(google-explicit-constructor)
       : Extended(static_cast<long double>(value)) {}
 
   // The host's long double, for the C library's printf and strtold peers:
   // exact where it has 64 significand bits or more (x86, aarch64).
   explicit operator long double() const noexcept {
-    const int biased = bits_.sign_exponent & kExponentMask;
+    const int biased = sign_exponent_ & kExponentMask;
     long double magnitude;
     if (biased == kExponentMask)
-      magnitude = bits_.significand == kIntegerBit ? std::numeric_limits<long double>::infinity()
-                                                   : std::numeric_limits<long double>::quiet_NaN();
+      magnitude = significand_ == kIntegerBit ? std::numeric_limits<long double>::infinity()
+                                              : std::numeric_limits<long double>::quiet_NaN();
     else
-      magnitude = std::ldexp(static_cast<long double>(bits_.significand),
+      magnitude = std::ldexp(static_cast<long double>(significand_),
                              (biased == 0 ? 1 : biased) - kExponentBias - 63);
-    return (bits_.sign_exponent & kSignBit) ? -magnitude : magnitude;
+    return (sign_exponent_ & kSignBit) ? -magnitude : magnitude;
   }
 
-  static constexpr Extended FromImage(ExtendedBits bits) noexcept {
-    Extended value;
-    value.bits_ = bits;
-    return value;
-  }
-  constexpr ExtendedBits Image() const noexcept { return bits_; }
+  static constexpr Extended FromImage(ExtendedBits bits) noexcept { return Extended(bits); }
+  constexpr ExtendedBits Image() const noexcept { return {sign_exponent_, significand_}; }
 
   // Changes the sign bit only, NaNs included, as the x87's fchs does.
   constexpr Extended operator-() const noexcept {
-    return FromImage(
-        {bits_.significand, static_cast<std::uint16_t>(bits_.sign_exponent ^ kSignBit)});
+    return FromImage({static_cast<std::uint16_t>(sign_exponent_ ^ kSignBit), significand_});
   }
 
   // Faults ignored, as with masked x87 faults: the result is what the unit
   // would store (an infinity, the default NaN, ...).
   friend Extended operator+(Extended a, Extended b) noexcept {
-    return Of(soft::Add(a.bits_, b.bits_));
+    return Of(soft::Add(a.Image(), b.Image()));
   }
   friend Extended operator-(Extended a, Extended b) noexcept {
-    return Of(soft::Sub(a.bits_, b.bits_));
+    return Of(soft::Sub(a.Image(), b.Image()));
   }
   friend Extended operator*(Extended a, Extended b) noexcept {
-    return Of(soft::Mul(a.bits_, b.bits_));
+    return Of(soft::Mul(a.Image(), b.Image()));
   }
   friend Extended operator/(Extended a, Extended b) noexcept {
-    return Of(soft::Div(a.bits_, b.bits_));
+    return Of(soft::Div(a.Image(), b.Image()));
   }
   Extended& operator+=(Extended b) noexcept { return *this = *this + b; }
   Extended& operator-=(Extended b) noexcept { return *this = *this - b; }
@@ -78,19 +73,22 @@ class Extended {
 
   // IEEE comparisons: a NaN is unordered, -0 equals +0.
   friend bool operator==(Extended a, Extended b) noexcept {
-    return soft::Compare(a.bits_, b.bits_) == soft::Ordering::kEqual;
+    return soft::Compare(a.Image(), b.Image()) == soft::Ordering::kEqual;
   }
   friend bool operator<(Extended a, Extended b) noexcept {
-    return soft::Compare(a.bits_, b.bits_) == soft::Ordering::kLess;
+    return soft::Compare(a.Image(), b.Image()) == soft::Ordering::kLess;
   }
   friend bool operator>(Extended a, Extended b) noexcept { return b < a; }
   friend bool operator<=(Extended a, Extended b) noexcept {
-    const soft::Ordering order = soft::Compare(a.bits_, b.bits_);
+    const soft::Ordering order = soft::Compare(a.Image(), b.Image());
     return order == soft::Ordering::kLess || order == soft::Ordering::kEqual;
   }
   friend bool operator>=(Extended a, Extended b) noexcept { return b <= a; }
 
  private:
+  constexpr explicit Extended(ExtendedBits bits) noexcept
+      : significand_(bits.significand), sign_exponent_(bits.sign_exponent) {}
+
   template <std::integral Integer>
   static constexpr std::uint64_t Magnitude(Integer value) noexcept {
     const auto wide = static_cast<std::uint64_t>(value);
@@ -134,7 +132,10 @@ class Extended {
     return {static_cast<std::uint16_t>(sign | biased), significand};
   }
 
-  ExtendedBits bits_;
+  // In memory as the x87 unit stores the value, significand first: the
+  // formatting reads its bytes in place.
+  std::uint64_t significand_;
+  std::uint16_t sign_exponent_;
 };
 
 // Nothing to reset: the software arithmetic has no state.
@@ -160,14 +161,14 @@ inline bool IsInfinite(Extended x) noexcept {
 inline Extended Abs(Extended x) noexcept {
   const ExtendedBits bits = x.Image();
   return Extended::FromImage(
-      {bits.significand, static_cast<std::uint16_t>(bits.sign_exponent & kExponentMask)});
+      {static_cast<std::uint16_t>(bits.sign_exponent & kExponentMask), bits.significand});
 }
 
 // m * 2^e for a normal result.
 constexpr Extended MakeExtended(std::uint64_t m, int e) noexcept {
   const int shift = std::countl_zero(m);
   return Extended::FromImage(
-      {m << shift, static_cast<std::uint16_t>(e - shift + 63 + kExponentBias)});
+      {static_cast<std::uint16_t>(e - shift + 63 + kExponentBias), m << shift});
 }
 
 inline std::int64_t RoundToInteger(Extended x) noexcept { return soft::RoundToInteger(x.Image()); }
