@@ -21,6 +21,9 @@ inline ui::TApplication* g_application = nullptr;
 template <class Test>
 int RunUnderApplication(int argc, char** argv, std::string program) {
   InitFloatingPoint();
+  // The application clears the test's references to the forms it made when
+  // it ends, so the test outlives it.
+  Test test;
   // Qt's own options follow the program's name; the program takes no
   // arguments, and they must change nothing.
   std::string reverse = "-reverse";
@@ -30,11 +33,7 @@ int RunUnderApplication(int argc, char** argv, std::string program) {
                                         title.data(), nullptr};
   ui::TApplication application(int(application_argv.size()) - 1, application_argv.data());
   g_application = &application;
-  int failed = 0;
-  {
-    Test test;
-    failed = QTest::qExec(&test, argc, argv);
-  }
+  const int failed = QTest::qExec(&test, argc, argv);
   g_application = nullptr;
   return failed;
 }

@@ -27,8 +27,8 @@ class WindowLocaleTest : public QObject {
     QCOMPARE(setenv("LC_ALL", "ru_RU.UTF-8", 1), 0);
     InitFloatingPoint();
     LoadRegionalSeparators();
-    TForm1* form = nullptr;
-    test::g_application->CreateForm(form);
+    test::g_application->CreateForm(form_);
+    TForm1* const form = form_;
     QVERIFY(form != nullptr);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -61,6 +61,9 @@ class WindowLocaleTest : public QObject {
   }
 
  private:
+  // Made by the application, which clears it when it ends.
+  TForm1* form_ = nullptr;
+
   // The platform's notice of changed regional settings.
   static void ChangeLocale(const char* name) {
     QCOMPARE(setenv("LC_ALL", name, 1), 0);
