@@ -8,7 +8,9 @@ namespace {
 
 constexpr int kFirstCell = EntryCell(1);
 
-constexpr bool IsCell(int panel) { return panel >= kFirstCell && panel <= kLastPanel; }
+[[maybe_unused]] constexpr bool IsCell(int panel) {
+  return panel >= kFirstCell && panel <= kLastPanel;
+}
 
 }  // namespace
 

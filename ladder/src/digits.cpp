@@ -38,8 +38,8 @@ int WriteLeading(std::uint64_t kept, std::size_t length, DigitRecord& record) no
     // Two table entries; the other four bytes of the word stay '0'.
     const std::uint64_t aligned = kept * kPow10U64[4 - length];
     const std::uint64_t high = aligned / 100;
-    const std::uint64_t word = kDigitPairs[high] |
-                               std::uint64_t{kDigitPairs[aligned - high * 100]} << 16 |
+    const std::uint64_t word = kDigitPairs[std::size_t(high)] |
+                               std::uint64_t{kDigitPairs[std::size_t(aligned - high * 100)]} << 16 |
                                (kAsciiZeros & 0xFFFFFFFF00000000);
     StoreWord(digits, word);
     return SignificantLength(word);

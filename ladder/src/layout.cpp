@@ -72,16 +72,16 @@ char* WriteGrouped(char* out, FixedDigits value, const NumberFormat& format) noe
   // divisions; the decimals are two table entries.
   const std::uint64_t integer = fixed / kScale;
   const std::uint64_t thousandths = fixed / kTriple;
-  const std::uint64_t decimal_word = kDigitPairs[thousandths - integer * 100] |
-                                     std::uint64_t{kDigitTriples[fixed - thousandths * kTriple]}
-                                         << 16;
+  const std::uint64_t decimal_word =
+      kDigitPairs[std::size_t(thousandths - integer * 100)] |
+      std::uint64_t{kDigitTriples[std::size_t(fixed - thousandths * kTriple)]} << 16;
   const Mark decimal(format.decimal);
   if (integer < kTriple) {
     // One group, as prices mostly have: its zeros in front go, but for the
     // last digit.
     const int length = integer >= 100 ? 3 : integer >= 10 ? 2 : 1;
     const std::uint64_t leading =
-        std::uint64_t{kDigitTriples[integer]} >> (8 * (kGroupSize - length));
+        std::uint64_t{kDigitTriples[std::size_t(integer)]} >> (8 * (kGroupSize - length));
     const int sign = value.negative ? 1 : 0;
     const int size = sign + length + decimal.size + kGroupedPlaces;
     if (size <= kWord) {
@@ -101,11 +101,12 @@ char* WriteGrouped(char* out, FixedDigits value, const NumberFormat& format) noe
     const std::uint64_t thousands = integer / kTriple;
     const int length = thousands >= 100 ? 3 : thousands >= 10 ? 2 : 1;
     if (value.negative) *out++ = '-';
-    out = PutWord(out, std::uint64_t{kDigitTriples[thousands]} >> (8 * (kGroupSize - length)),
-                  length);
+    out = PutWord(
+        out, std::uint64_t{kDigitTriples[std::size_t(thousands)]} >> (8 * (kGroupSize - length)),
+        length);
     // An empty thousand separator stores a zero word and advances nothing.
     out = Mark(format.thousand).Put(out);
-    out = PutWord(out, kDigitTriples[integer - thousands * kTriple], kGroupSize);
+    out = PutWord(out, kDigitTriples[std::size_t(integer - thousands * kTriple)], kGroupSize);
   }
   out = decimal.Put(out);
   return PutWord(out, decimal_word, kGroupedPlaces);

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "luntram/bit_cast.h"
 
 namespace luntram {
 
@@ -26,7 +27,7 @@ class Separator {
   constexpr std::size_t Size() const noexcept { return size_; }
   // The bytes as one word, the first in the lowest byte on a little-endian
   // machine; the bytes past the character are zero.
-  constexpr std::uint32_t Word() const noexcept { return std::bit_cast<std::uint32_t>(bytes_); }
+  constexpr std::uint32_t Word() const noexcept { return detail::BitCast<std::uint32_t>(bytes_); }
   friend constexpr bool operator==(const Separator&, const Separator&) = default;
 
  private:

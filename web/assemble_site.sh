@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Puts the static site together: the page's files, the built module, the
+# font cut to the form's characters and the icons.
+# Usage: web/assemble_site.sh <module folder> <site folder> <version>
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+module_dir=$1
+out=$2
+version=$3
+
+rm -rf "$out"
+mkdir -p "$out/fonts" "$out/icons"
+cp "$source_dir"/web/site/{index.html,page.js,luntram.css,manifest.webmanifest} "$out/"
+cp "$module_dir/luntram.js" "$module_dir/luntram.wasm" "$out/"
+# A new version of the site replaces the cache of the old one.
+sed "s/@LUNTRAM_VERSION@/$version/" "$source_dir/web/site/sw.js" >"$out/sw.js"
+
+# The form's characters only: ASCII, the Cyrillic alphabet, the no-break and
+# narrow no-break spaces and the apostrophe of separators, the numero sign
+# and the ellipsis of a shortened quote.
+/usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
+  --unicodes="U+0020-007E,U+00A0,U+0401,U+0410-044F,U+0451,U+2019,U+2026,U+202F,U+2116" \
+  --flavor=woff2 --layout-features=kern --output-file="$out/fonts/LiberationSans-Regular.woff2"
+cp "$source_dir/ui/app/resources/fonts/OFL.txt" "$out/fonts/"
+
+# The program icon's pixels, each a square block: the picture stays sharp.
+for size in 192 512; do
+  convert "$source_dir/ui/app/resources/luntram.png" -filter point -resize "${size}x${size}" \
+    -strip "$out/icons/luntram-$size.png"
+done

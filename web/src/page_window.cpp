@@ -1,0 +1,147 @@
+#include "page_window.h"
+
+#include <cassert>
+#include <cwctype>
+#include <exception>
+
+#include "luntram/application_text.h"
+#include "luntram/box_text.h"
+#include "luntram/result_table.h"
+#include "luntram/shipped_numbers.h"
+#include "luntram/utf8.h"
+
+namespace luntram::web {
+namespace {
+
+constexpr char32_t kPathSeparator = U'/';
+
+}  // namespace
+
+namespace detail {
+
+std::u32string CodePoints(std::string_view utf8) {
+  std::u32string code_points;
+  while (!utf8.empty()) {
+    const Utf8Char decoded = DecodeUtf8(utf8);
+    code_points.push_back(decoded.code);
+    utf8.remove_prefix(decoded.length);
+  }
+  return code_points;
+}
+
+std::string Utf8(std::u32string_view code_points) {
+  std::string text;
+  for (const char32_t c : code_points) {
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xF0 | (c >> 18));
+      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
+}  // namespace detail
+
+namespace {
+
+char32_t LowerCase(char32_t c) {
+  return static_cast<char32_t>(std::towlower(static_cast<std::wint_t>(c)));
+}
+
+std::string ModuleName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+Separator LoadedDecimal() noexcept {
+  LoadRegionalSeparators();
+  return DecimalMark();
+}
+
+[[maybe_unused]] bool IsTablePanel(int panel) {
+  return panel >= kFirstPanel && panel <= kLastPanel;
+}
+
+}  // namespace
+
+PageWindow::PageWindow(std::string_view module_path)
+    : module_name_(ModuleName(module_path)),
+      title_(detail::Utf8(
+          luntram::ApplicationTitle(detail::CodePoints(module_path), kPathSeparator, &LowerCase))),
+      decimal_(LoadedDecimal()),
+      previous_decimal_(decimal_) {
+  for (const form::Control& control : form::Controls()) {
+    if (control.role != form::Role::Panel) continue;
+    const int panel = std::stoi(std::string(control.name.substr(std::string_view("Panel").size())));
+    assert(IsTablePanel(panel));
+    captions_[std::size_t(panel)] = std::string(control.caption);
+  }
+}
+
+CommandResult PageWindow::Run(std::array<std::string, kInputCount> inputs) {
+  CommandResult result;
+  inputs_ = std::move(inputs);
+  result_ = &result;
+  try {
+    stale_cells_.RunCommand(*this);
+  } catch (...) {
+    form::FailureBox box =
+        form::RunningFailureBox(DescribeFailure(std::current_exception()), title_, module_name_);
+    box.text = form::BoxDisplayText(box.text);
+    result.failure = std::move(box);
+  }
+  result_ = nullptr;
+  return result;
+}
+
+std::string PageWindow::TableText() const {
+  return form::TableText(
+      [this](int panel) -> std::string_view { return captions_[std::size_t(panel)]; });
+}
+
+bool PageWindow::ReloadSeparators() {
+  LoadRegionalSeparators();
+  previous_decimal_ = decimal_;
+  decimal_ = DecimalMark();
+  return previous_decimal_ != decimal_;
+}
+
+std::optional<std::string> PageWindow::Relocalized(const form::Control& control,
+                                                   std::string_view shown, bool edited) const {
+  return form::RelocalizedCaption(control, shown, edited, previous_decimal_, decimal_);
+}
+
+std::string_view PageWindow::ReadText(Input input) {
+  const auto index = static_cast<std::size_t>(input);
+  assert(index < kInputCount);
+  return inputs_[index];
+}
+
+void PageWindow::SetCaption(int panel, std::string_view text) {
+  assert(IsTablePanel(panel) && result_ != nullptr);
+  captions_[std::size_t(panel)] = std::string(text);
+  result_->captions.emplace_back(panel, std::string(text));
+}
+
+void PageWindow::ShowPanel(int panel) {
+  assert(IsTablePanel(panel) && result_ != nullptr);
+  result_->shown.push_back(panel);
+}
+
+void PageWindow::SetStale(int panel, bool stale) {
+  assert(IsTablePanel(panel) && result_ != nullptr);
+  result_->stale.emplace_back(panel, stale);
+}
+
+}  // namespace luntram::web

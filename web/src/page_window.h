@@ -1,0 +1,75 @@
+// The page's side of the ladder command: it holds what the page shows of the
+// inputs and the panels, runs the command against them, and hands back what
+// changed, which the page's script only paints.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "luntram/failure_box.h"
+#include "luntram/form_description.h"
+#include "luntram/ladder_command.h"
+#include "luntram/separators.h"
+#include "luntram/stale_cells.h"
+
+namespace luntram::web {
+
+inline constexpr std::size_t kInputCount = 4;
+
+// What one command changed, in the order the command did it.
+struct CommandResult {
+  std::vector<std::pair<int, std::string>> captions;  // panel, UTF-8 text
+  std::vector<int> shown;                             // panels revealed
+  std::vector<std::pair<int, bool>> stale;            // panel, stale from now on
+  std::optional<form::FailureBox> failure;            // its text as the box displays it
+};
+
+class PageWindow final : public form::TableWindow {
+ public:
+  // Loads the user's separators. `module_path`: the path of the WebAssembly module, the program
+  // file of the page; the application title and the failure texts name it.
+  explicit PageWindow(std::string_view module_path);
+
+  const std::string& ApplicationTitle() const noexcept { return title_; }
+
+  // Runs the command on the given input texts (UTF-8; Edit1, ComboBox1..3).
+  CommandResult Run(std::array<std::string, kInputCount> inputs);
+
+  // The whole table as the copy puts it on the clipboard.
+  std::string TableText() const;
+
+  // Re-reads the user's separators; true when the decimal one changed.
+  bool ReloadSeparators();
+  // What a shipped-number input shows after the last reload changed the
+  // decimal separator; nothing when `shown` stays.
+  std::optional<std::string> Relocalized(const form::Control& control, std::string_view shown,
+                                         bool edited) const;
+
+  std::string_view ReadText(Input input) override;
+  void SetCaption(int panel, std::string_view text) override;
+  void ShowPanel(int panel) override;
+  void SetStale(int panel, bool stale) override;
+
+ private:
+  std::string module_name_;
+  std::string title_;
+  std::array<std::string, kInputCount> inputs_;
+  std::array<std::string, kLastPanel + 1> captions_;
+  form::StaleCells stale_cells_;
+  CommandResult* result_ = nullptr;
+  Separator decimal_;
+  Separator previous_decimal_;
+};
+
+namespace detail {
+// The page's texts are UTF-8; the application title's rule works on code
+// points.
+std::u32string CodePoints(std::string_view utf8);
+std::string Utf8(std::u32string_view code_points);
+}  // namespace detail
+
+}  // namespace luntram::web
