@@ -80,6 +80,32 @@ TablePart PartOfTable(const Control& control) {
   return TablePart::Cell;
 }
 
+ReaderRole ReaderRoleOf(const Control& control) {
+  switch (PartOfTable(control)) {
+    case TablePart::ColumnHeader:
+      return ReaderRole::ColumnHeader;
+    case TablePart::RowHeader:
+      return ReaderRole::RowHeader;
+    case TablePart::Cell:
+      return ReaderRole::Cell;
+    case TablePart::None:
+      break;
+  }
+  switch (control.role) {
+    case Role::GroupFrame:
+      return ReaderRole::Grouping;
+    case Role::Edit:
+      return ReaderRole::Text;
+    case Role::DropDownList:
+      return ReaderRole::ComboBox;
+    case Role::Button:
+      return ReaderRole::PushButton;
+    case Role::Panel:
+      break;
+  }
+  return ReaderRole::StaticText;
+}
+
 std::string ReaderName(const Control& control) {
   switch (PartOfTable(control)) {
     case TablePart::RowHeader:

@@ -13,51 +13,54 @@ namespace {
 using luntram::form::FindControl;
 using luntram::form::PartOfTable;
 using luntram::form::ReaderName;
+using luntram::form::ReaderRole;
+using luntram::form::ReaderRoleOf;
 using luntram::form::TablePart;
 
 struct NameRow {
   const char* control;
   TablePart part;
+  ReaderRole role;
   const char* name;
 };
 
 class ReaderNameTest : public testing::TestWithParam<NameRow> {};
 
-TEST_P(ReaderNameTest, PartAndName) {
+TEST_P(ReaderNameTest, PartRoleAndName) {
   const luntram::form::Control* control = FindControl(GetParam().control);
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(PartOfTable(*control), GetParam().part);
+  EXPECT_EQ(ReaderRoleOf(*control), GetParam().role);
   EXPECT_EQ(ReaderName(*control), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, ReaderNameTest,
-                         testing::Values(
-                             // Inputs by the frame around them; ComboBox1 lies over its frame
-                             // without being its child.
-                             NameRow{"Edit1", TablePart::None, "Позиция входа в рынок"},
-                             NameRow{"ComboBox1", TablePart::None, "Стартовый лот"},
-                             NameRow{"ComboBox2", TablePart::None, "Направление"},
-                             NameRow{"ComboBox3", TablePart::None, "Профит pips"},
-                             NameRow{"Button1", TablePart::None, "Рассчитать"},
-                             NameRow{"GroupBox2", TablePart::None, "Стартовый лот"},
-                             // The header row, whose panels stand a pixel off their columns.
-                             NameRow{"Panel1", TablePart::ColumnHeader, "№ Лота"},
-                             NameRow{"Panel2", TablePart::ColumnHeader, "Цена открытия"},
-                             NameRow{"Panel12", TablePart::ColumnHeader, "Колличество лотов"},
-                             NameRow{"Panel3", TablePart::ColumnHeader, "Цена Проита"},
-                             NameRow{"Panel4", TablePart::RowHeader, "№ Лота 1"},
-                             NameRow{"Panel11", TablePart::RowHeader, "№ Лота 8"},
-                             // Row 1's cells are numbered apart from the other rows'.
-                             NameRow{"Panel13", TablePart::Cell, "№ Лота 1, Цена открытия"},
-                             NameRow{"Panel14", TablePart::Cell, "№ Лота 1, Колличество лотов"},
-                             NameRow{"Panel15", TablePart::Cell, "№ Лота 1, Цена Проита"},
-                             NameRow{"Panel16", TablePart::Cell, "№ Лота 2, Цена открытия"},
-                             NameRow{"Panel29", TablePart::Cell, "№ Лота 8, Колличество лотов"},
-                             NameRow{"Panel30", TablePart::Cell, "№ Лота 2, Цена Проита"},
-                             NameRow{"Panel36", TablePart::Cell, "№ Лота 8, Цена Проита"}),
-                         [](const testing::TestParamInfo<NameRow>& row) {
-                           return std::string(row.param.control);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ReaderNameTest,
+    testing::Values(
+        // Inputs by the frame around them; ComboBox1 lies over its frame
+        // without being its child.
+        NameRow{"Edit1", TablePart::None, ReaderRole::Text, "Позиция входа в рынок"},
+        NameRow{"ComboBox1", TablePart::None, ReaderRole::ComboBox, "Стартовый лот"},
+        NameRow{"ComboBox2", TablePart::None, ReaderRole::ComboBox, "Направление"},
+        NameRow{"ComboBox3", TablePart::None, ReaderRole::ComboBox, "Профит pips"},
+        NameRow{"Button1", TablePart::None, ReaderRole::PushButton, "Рассчитать"},
+        NameRow{"GroupBox2", TablePart::None, ReaderRole::Grouping, "Стартовый лот"},
+        // The header row, whose panels stand a pixel off their columns.
+        NameRow{"Panel1", TablePart::ColumnHeader, ReaderRole::ColumnHeader, "№ Лота"},
+        NameRow{"Panel2", TablePart::ColumnHeader, ReaderRole::ColumnHeader, "Цена открытия"},
+        NameRow{"Panel12", TablePart::ColumnHeader, ReaderRole::ColumnHeader, "Колличество лотов"},
+        NameRow{"Panel3", TablePart::ColumnHeader, ReaderRole::ColumnHeader, "Цена Проита"},
+        NameRow{"Panel4", TablePart::RowHeader, ReaderRole::RowHeader, "№ Лота 1"},
+        NameRow{"Panel11", TablePart::RowHeader, ReaderRole::RowHeader, "№ Лота 8"},
+        // Row 1's cells are numbered apart from the other rows'.
+        NameRow{"Panel13", TablePart::Cell, ReaderRole::Cell, "№ Лота 1, Цена открытия"},
+        NameRow{"Panel14", TablePart::Cell, ReaderRole::Cell, "№ Лота 1, Колличество лотов"},
+        NameRow{"Panel15", TablePart::Cell, ReaderRole::Cell, "№ Лота 1, Цена Проита"},
+        NameRow{"Panel16", TablePart::Cell, ReaderRole::Cell, "№ Лота 2, Цена открытия"},
+        NameRow{"Panel29", TablePart::Cell, ReaderRole::Cell, "№ Лота 8, Колличество лотов"},
+        NameRow{"Panel30", TablePart::Cell, ReaderRole::Cell, "№ Лота 2, Цена Проита"},
+        NameRow{"Panel36", TablePart::Cell, ReaderRole::Cell, "№ Лота 8, Цена Проита"}),
+    [](const testing::TestParamInfo<NameRow>& row) { return std::string(row.param.control); });
 
 // Every cell is named by the row and the column that the ladder command
 // writes it for.

@@ -9,7 +9,11 @@ luntram_start_xvfb() {
   # file is emptied first: the redirection below happens in the background
   # job, and a number left by an earlier run would be read before it.
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$dir/display" \
+  # Without -noreset the server resets whenever its last client leaves, and
+  # the reset closes every connection still in its setup: a program that
+  # connects while a short-lived client (the accessibility bus launcher,
+  # xdotool, xprop) leaves is refused its display.
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$dir/display" \
     </dev/null >"$dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do

@@ -178,7 +178,7 @@ void TForm1::NameForReaders() {
     const std::string name = luntram::form::ReaderName(control);
     widget->setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (auto* panel = qobject_cast<TPanel*>(widget))
-      panel->setTablePart(luntram::form::PartOfTable(control));
+      panel->setReaderRole(luntram::form::ReaderRoleOf(control));
   }
 }
 

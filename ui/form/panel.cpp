@@ -25,17 +25,23 @@ QString ShownPart(const QString& caption) {
   return caption.mid(start, length);
 }
 
-using luntram::form::TablePart;
+using luntram::form::ReaderRole;
 
-QAccessible::Role ReaderRole(TablePart part) {
-  switch (part) {
-    case TablePart::ColumnHeader:
+QAccessible::Role AccessibleRole(ReaderRole role) {
+  switch (role) {
+    case ReaderRole::ColumnHeader:
       return QAccessible::ColumnHeader;
-    case TablePart::RowHeader:
+    case ReaderRole::RowHeader:
       return QAccessible::RowHeader;
-    case TablePart::Cell:
+    case ReaderRole::Cell:
       return QAccessible::Cell;
-    case TablePart::None:
+    // The inputs, the button and the frames are Qt's own widgets, which
+    // announce these roles themselves; no panel has them.
+    case ReaderRole::Grouping:
+    case ReaderRole::Text:
+    case ReaderRole::ComboBox:
+    case ReaderRole::PushButton:
+    case ReaderRole::StaticText:
       break;
   }
   return QAccessible::StaticText;
@@ -47,10 +53,10 @@ class PanelAccessible final : public QAccessibleWidget {
  public:
   explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel) {}
 
-  QAccessible::Role role() const override { return ReaderRole(Panel().tablePart()); }
+  QAccessible::Role role() const override { return AccessibleRole(Panel().readerRole()); }
 
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Description && Panel().tablePart() == TablePart::Cell)
+    if (kind == QAccessible::Description && Panel().readerRole() == ReaderRole::Cell)
       return Panel().caption();
     return QAccessibleWidget::text(kind);
   }
@@ -82,7 +88,7 @@ void TPanel::setCaption(const QString& caption) {
   caption_ = caption;
   shown_ = ShownPart(caption_);
   update();
-  if (table_part_ == TablePart::Cell) {
+  if (reader_role_ == luntram::form::ReaderRole::Cell) {
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);
   }

@@ -27,8 +27,8 @@ class TPanel : public QWidget {
 
   // What the panel is to a screen reader: its role, and for a result cell
   // its caption as the description, read after the name the form gives it.
-  luntram::form::TablePart tablePart() const { return table_part_; }
-  void setTablePart(luntram::form::TablePart part) { table_part_ = part; }
+  luntram::form::ReaderRole readerRole() const { return reader_role_; }
+  void setReaderRole(luntram::form::ReaderRole role) { reader_role_ = role; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -40,5 +40,5 @@ class TPanel : public QWidget {
   // The part of the caption that the paint lays out (see setCaption).
   QString shown_;
   bool dimmed_ = false;
-  luntram::form::TablePart table_part_ = luntram::form::TablePart::None;
+  luntram::form::ReaderRole reader_role_ = luntram::form::ReaderRole::StaticText;
 };

@@ -58,27 +58,23 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
-long ReaderRole(const form::Control& control) {
-  switch (form::PartOfTable(control)) {
-    case form::TablePart::ColumnHeader:
-      return ROLE_SYSTEM_COLUMNHEADER;
-    case form::TablePart::RowHeader:
-      return ROLE_SYSTEM_ROWHEADER;
-    case form::TablePart::Cell:
-      return ROLE_SYSTEM_CELL;
-    case form::TablePart::None:
-      break;
-  }
-  switch (control.role) {
-    case form::Role::GroupFrame:
+long AccessibleRole(form::ReaderRole role) {
+  switch (role) {
+    case form::ReaderRole::Grouping:
       return ROLE_SYSTEM_GROUPING;
-    case form::Role::Edit:
+    case form::ReaderRole::Text:
       return ROLE_SYSTEM_TEXT;
-    case form::Role::DropDownList:
+    case form::ReaderRole::ComboBox:
       return ROLE_SYSTEM_COMBOBOX;
-    case form::Role::Button:
+    case form::ReaderRole::PushButton:
       return ROLE_SYSTEM_PUSHBUTTON;
-    case form::Role::Panel:
+    case form::ReaderRole::ColumnHeader:
+      return ROLE_SYSTEM_COLUMNHEADER;
+    case form::ReaderRole::RowHeader:
+      return ROLE_SYSTEM_ROWHEADER;
+    case form::ReaderRole::Cell:
+      return ROLE_SYSTEM_CELL;
+    case form::ReaderRole::StaticText:
       break;
   }
   return ROLE_SYSTEM_STATICTEXT;
@@ -290,8 +286,9 @@ void TForm1::NameForReaders() {
   const auto controls = form::Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const form::Control& control = controls[i];
-    reader_texts_[i] = {Utf16<wchar_t>(form::ReaderName(control)), ReaderRole(control),
-                        form::PartOfTable(control) == form::TablePart::Cell};
+    const form::ReaderRole role = form::ReaderRoleOf(control);
+    reader_texts_[i] = {Utf16<wchar_t>(form::ReaderName(control)), AccessibleRole(role),
+                        role == form::ReaderRole::Cell};
     SetReaderText(controls_[i], reader_texts_[i]);
   }
 }

@@ -6,7 +6,8 @@ error box. Runs inside a private D-Bus session on an X display; the program
 is driven by keys and clicks (xdotool), and luntram-ladder computes the texts
 the cells must read.
 
-Usage: reader_test.py PROGRAM LADDER_PROGRAM   (DISPLAY names the server)
+Usage: reader_test.py PROGRAM LADDER_PROGRAM   (DISPLAY names the server, and
+QT_QPA_PLATFORM=xcb takes the program there)
 """
 import json
 import os
@@ -216,9 +217,7 @@ def readable_texts(accessible):
 
 
 def run(program, ladder_program, errors):
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LC_ALL=LOCALE)
-    env.pop("WAYLAND_DISPLAY", None)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL=LOCALE)
     process = subprocess.Popen([program], env=env)
     try:
         app = wait_for("the program on the accessibility bus", lambda: application_of(process.pid))

@@ -5,9 +5,8 @@
 # Usage: reader_test.sh PROGRAM LADDER_PROGRAM WORK_DIR
 set -uo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/window_display.sh"
 
-readonly kSkip=77
 # Debian's pyatspi is built for the system's interpreter.
 readonly kPython=/usr/bin/python3
 
@@ -15,26 +14,15 @@ program=$1
 ladder_program=$2
 work=$3
 
-for tool in Xvfb xdotool dbus-run-session "$kPython"; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (Debian packages xvfb xauth xdotool dbus-daemon python3)"
-    exit $kSkip
-  fi
-done
+luntram_require_display_tools "xvfb xauth xdotool dbus-daemon python3" \
+  Xvfb xdotool dbus-run-session "$kPython"
 if ! "$kPython" -c 'import pyatspi' 2>/dev/null || [ ! -x /usr/libexec/at-spi-bus-launcher ]; then
   echo "SKIP: no AT-SPI (Debian packages at-spi2-core python3-pyatspi)"
   exit $kSkip
 fi
-if ! locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qx 'ru_ru.utf8'; then
-  echo "SKIP: locale ru_RU.UTF-8 is not generated"
-  exit $kSkip
-fi
 
-rm -rf "$work"
-mkdir -p "$work"
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null' EXIT
-luntram_start_xvfb "$work" 1024x768x24 || { echo "FAIL: no display" >&2; exit 1; }
+trap luntram_close_display EXIT
+luntram_open_display "$work"
 
 # The session's own services (the accessibility bus and its registry) end
 # with it.

@@ -8,40 +8,26 @@
 # Usage: real_display_test.sh PROGRAM WORK_DIR CLOSE_WINDOW_SCRIPT
 set -uo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
-
-readonly kSkip=77
-readonly kLocale=ru_RU.UTF-8  # the shipped list items have a decimal comma
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/window_display.sh"
 
 program=$1
 work=$2
 close_window=$3
 
-for tool in Xvfb xdotool xwininfo xprop xclip python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (Debian packages xvfb xauth xdotool x11-utils xclip imagemagick)"
-    exit $kSkip
-  fi
-done
-if ! locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | grep -qx 'ru_ru.utf8'; then
-  echo "SKIP: locale $kLocale is not generated"
-  exit $kSkip
-fi
+luntram_require_display_tools "xvfb xauth xdotool x11-utils xclip imagemagick" \
+  Xvfb xdotool xwininfo xprop xclip python3
 
-rm -rf "$work"
-mkdir -p "$work"
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  luntram_close_display
+}
+trap cleanup EXIT
+luntram_open_display "$work"
 # Under this name the application title is "Luntram", which tells it apart
 # from the window caption and from the program file's name.
 binary="$work/LUNTRAM.bin"
 cp "$program" "$binary"
-
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
@@ -69,11 +55,8 @@ close_expecting_exit_zero() {
   [ "$code" -eq 0 ] || fail "exit code $code of $label after closing its window, expected 0"
 }
 
-luntram_start_xvfb "$work" 1024x768x24 || { echo "FAIL: no display" >&2; exit 1; }
-
 # Qt's own options: the program takes no arguments, so they change nothing.
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$binary" \
-  -qwindowtitle Wrong -reverse >"$work/program.log" 2>&1 &
+LC_ALL=$kWindowLocale "$binary" -qwindowtitle Wrong -reverse >"$work/program.log" 2>&1 &
 program_pid=$!
 
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Лунтрам$' | head -n1)
@@ -138,7 +121,7 @@ close_expecting_exit_zero "the program"
 # The error box of a program whose title is empty.
 hidden="$work/.hidden"
 cp "$program" "$hidden"
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=$kLocale "$hidden" >"$work/program.log" 2>&1 &
+LC_ALL=$kWindowLocale "$hidden" >"$work/program.log" 2>&1 &
 program_pid=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Лунтрам$' | head -n1)
 [ -n "$window" ] || fail "no window named Лунтрам appeared for .hidden"

@@ -4,6 +4,8 @@
 // cells' texts as their descriptions after a command and after a failure.
 #include <oleacc.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "luntram/form_description.h"
@@ -51,42 +53,36 @@ ReadControl Read(HWND window) {
   return read;
 }
 
-// The roles a reader announces, written out per kind of control.
-long ExpectedRole(const form::Control& control) {
-  switch (form::PartOfTable(control)) {
-    case form::TablePart::ColumnHeader:
-      return ROLE_SYSTEM_COLUMNHEADER;
-    case form::TablePart::RowHeader:
-      return ROLE_SYSTEM_ROWHEADER;
-    case form::TablePart::Cell:
-      return ROLE_SYSTEM_CELL;
-    case form::TablePart::None:
-      break;
-  }
-  switch (control.role) {
-    case form::Role::GroupFrame:
-      return ROLE_SYSTEM_GROUPING;
-    case form::Role::Edit:
-      return ROLE_SYSTEM_TEXT;
-    case form::Role::DropDownList:
-      return ROLE_SYSTEM_COMBOBOX;
-    case form::Role::Button:
-      return ROLE_SYSTEM_PUSHBUTTON;
-    case form::Role::Panel:
-      break;
-  }
-  return 0;
+// The role a reader announces for each control, written out by name.
+std::map<std::string, long, std::less<>> ExpectedRoles() {
+  std::map<std::string, long, std::less<>> roles = {
+      {"GroupBox1", ROLE_SYSTEM_GROUPING},  {"GroupBox2", ROLE_SYSTEM_GROUPING},
+      {"GroupBox3", ROLE_SYSTEM_GROUPING},  {"GroupBox4", ROLE_SYSTEM_GROUPING},
+      {"Edit1", ROLE_SYSTEM_TEXT},          {"ComboBox1", ROLE_SYSTEM_COMBOBOX},
+      {"ComboBox2", ROLE_SYSTEM_COMBOBOX},  {"ComboBox3", ROLE_SYSTEM_COMBOBOX},
+      {"Button1", ROLE_SYSTEM_PUSHBUTTON},  {"Panel1", ROLE_SYSTEM_COLUMNHEADER},
+      {"Panel2", ROLE_SYSTEM_COLUMNHEADER}, {"Panel12", ROLE_SYSTEM_COLUMNHEADER},
+      {"Panel3", ROLE_SYSTEM_COLUMNHEADER},
+  };
+  // Panel4 to Panel11 number the rows; Panel13 to Panel36 are the cells.
+  for (int panel = 4; panel <= 11; ++panel)
+    roles.emplace("Panel" + std::to_string(panel), ROLE_SYSTEM_ROWHEADER);
+  for (int panel = 13; panel <= 36; ++panel)
+    roles.emplace("Panel" + std::to_string(panel), ROLE_SYSTEM_CELL);
+  return roles;
 }
 
 class WindowReaderTest : public WindowFixture {
  protected:
   void ExpectCellsReadAsShown() {
-    for (const form::Control& control : form::Controls()) {
-      if (form::PartOfTable(control) != form::TablePart::Cell) continue;
-      const ReadControl read = Read(Control(control.name));
-      EXPECT_EQ(Utf8(read.description), Caption(control.name)) << control.name;
+    for (const auto& [name, role] : roles_) {
+      if (role != ROLE_SYSTEM_CELL) continue;
+      const ReadControl read = Read(Control(name));
+      EXPECT_EQ(Utf8(read.description), Caption(name)) << name;
     }
   }
+
+  const std::map<std::string, long, std::less<>> roles_ = ExpectedRoles();
 };
 
 TEST_F(WindowReaderTest, EveryControlNamedAndRoled) {
@@ -96,7 +92,9 @@ TEST_F(WindowReaderTest, EveryControlNamedAndRoled) {
     const ReadControl read = Read(Control(control.name));
     ASSERT_TRUE(read.found);
     EXPECT_EQ(Utf8(read.name), form::ReaderName(control));
-    EXPECT_EQ(read.role, ExpectedRole(control));
+    const auto expected = roles_.find(control.name);
+    ASSERT_NE(expected, roles_.end()) << "no role written out";
+    EXPECT_EQ(read.role, expected->second);
   }
 }
 
