@@ -188,7 +188,16 @@ def window_id():
     return ids[0] if ids else None
 
 
-def enter_inputs_and_click(window, entry=None):
+def input_values(form):
+    """What the inputs hold: the entry's text and each list's choice, which
+    Qt gives on Linux as the name of a list once something is chosen."""
+    found = controls_by_position(form)
+    edit = the_one(found, INPUTS[0][0], INPUTS[0][1], INPUTS[0][2])
+    lists = [the_one(found, left, top, role).name for left, top, role, _ in INPUTS[1:4]]
+    return [edit.queryText().getText(0, -1)] + lists
+
+
+def enter_inputs_and_click(window, form, entry=None):
     xdotool("windowfocus", "--sync", window)
     if entry is not None:
         xdotool("mousemove", "--window", window, "60", "26", "click", "1")
@@ -197,7 +206,10 @@ def enter_inputs_and_click(window, entry=None):
     else:
         for keys in ("Tab", "0", "Tab", "B", "Tab", "5"):
             xdotool("key", "--delay", "100", keys)
-        time.sleep(0.3)
+        # A key lost on the way would otherwise show only as an empty table.
+        wanted = ["1,30000", "0,01", "Buy", "50"]
+        wait_for("the inputs " + ", ".join(wanted), lambda: input_values(form) == wanted,
+                 lambda: input_values(form))
     xdotool("mousemove", "--window", window, "213", "68", "click", "1")
 
 
@@ -226,13 +238,13 @@ def run(program, ladder_program, errors):
         check_inputs(form, errors)
 
         written, _ = ladder(ladder_program, "1,30000")
-        enter_inputs_and_click(window)
+        enter_inputs_and_click(window, form)
         wait_for("the cell texts after the command", lambda: cell_texts(form) == written,
                  lambda: cell_texts(form))
         check_table_names(form, errors)
 
         partial, message = ladder(ladder_program, "abc")
-        enter_inputs_and_click(window, "abc")
+        enter_inputs_and_click(window, form, "abc")
         box = wait_for("the error box", lambda: error_box(app))
         texts = wait_for("the error box's texts", lambda: readable_texts(box))
         if not any(message in text for text in texts):
