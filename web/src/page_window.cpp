@@ -8,7 +8,7 @@
 #include "luntram/box_text.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
-#include "luntram/utf8.h"
+#include "luntram/utf.h"
 
 namespace luntram::web {
 namespace {
@@ -22,7 +22,7 @@ namespace detail {
 std::u32string CodePoints(std::string_view utf8) {
   std::u32string code_points;
   while (!utf8.empty()) {
-    const Utf8Char decoded = DecodeUtf8(utf8);
+    const DecodedChar decoded = DecodeUtf8(utf8);
     code_points.push_back(decoded.code);
     utf8.remove_prefix(decoded.length);
   }
@@ -31,23 +31,7 @@ std::u32string CodePoints(std::string_view utf8) {
 
 std::string Utf8(std::u32string_view code_points) {
   std::string text;
-  for (const char32_t c : code_points) {
-    if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else if (c < 0x800) {
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      text += static_cast<char>(0xE0 | (c >> 12));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (c >> 18));
-      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : code_points) AppendUtf8(c, text);
   return text;
 }
 
