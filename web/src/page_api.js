@@ -58,11 +58,17 @@ Module['command'] = (inputs) => {
   const result = {captions: [], stale: [], shown: [], size: null, failure: null};
   for (const record of answer(_luntram_run())) {
     const tag = record[0];
-    if (tag === 'caption') result.captions.push([record[1], record[2]]);
-    else if (tag === 'stale') result.stale.push([record[1], record[2] === '1']);
-    else if (tag === 'shown') result.shown = record.slice(1);
-    else if (tag === 'size') result.size = {width: +record[1], height: +record[2]};
-    else if (tag === 'failure') result.failure = {title: record[1], text: record[2]};
+    if (tag === 'captions') {
+      for (let i = 1; i < record.length; i += 2) result.captions.push(['Panel' + record[i], record[i + 1]]);
+    } else if (tag === 'stale') {
+      for (let i = 1; i < record.length; i += 2) result.stale.push(['Panel' + record[i], record[i + 1] === '1']);
+    } else if (tag === 'shown') {
+      for (let i = 1; i < record.length; ++i) result.shown.push('Panel' + record[i]);
+    } else if (tag === 'size') {
+      result.size = {width: +record[1], height: +record[2]};
+    } else if (tag === 'failure') {
+      result.failure = {title: record[1], text: record[2]};
+    }
   }
   return result;
 };

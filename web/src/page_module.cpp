@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "luntram/form_description.h"
 #include "luntram/reader_names.h"
@@ -28,6 +30,8 @@ namespace {
 constexpr char kFieldEnd = '\x1f';
 constexpr char kRecordEnd = '\x1e';
 constexpr char kItemEnd = '\x1d';
+// A sign and ten digits.
+constexpr std::size_t kIntDigits = 11;
 
 // The inputs in the order the page writes them.
 constexpr std::array<std::string_view, kInputCount> kInputNames = {"Edit1", "ComboBox1",
@@ -63,23 +67,29 @@ std::string_view TablePartName(form::TablePart part) {
   return "";
 }
 
+// Kept in a vector: its appends are compiled here, with the module's
+// optimisation.
 class Answer {
  public:
   void Begin(std::string_view tag) {
-    if (!text_.empty()) text_ += kRecordEnd;
+    if (!text_.empty()) text_.push_back(kRecordEnd);
     Field(tag);
   }
-  void Field(std::string_view field) { text_.append(field) += kFieldEnd; }
+  void Field(std::string_view field) {
+    text_.insert(text_.end(), field.begin(), field.end());
+    text_.push_back(kFieldEnd);
+  }
   void Field(int number) {
-    std::array<char, 12> digits{};
+    std::array<char, kIntDigits> digits{};
     const auto end = std::to_chars(digits.begin(), digits.end(), number).ptr;
     Field(std::string_view(digits.data(), std::size_t(end - digits.begin())));
   }
   void Clear() { text_.clear(); }
-  const std::string& Text() const { return text_; }
+  const char* Data() const { return text_.data(); }
+  std::size_t Size() const { return text_.size(); }
 
  private:
-  std::string text_;
+  std::vector<char> text_;
 };
 
 void Items(Answer& answer, const form::Control& control) {
@@ -102,8 +112,6 @@ std::array<std::string_view, kCount> Fields(std::string_view input) {
   assert(input.empty());
   return fields;
 }
-
-std::string PanelName(int panel) { return "Panel" + std::to_string(panel); }
 
 class Page {
  public:
@@ -137,28 +145,36 @@ class Page {
     for (const form::Control* control : form::TabCycle()) answer.Field(control->name);
   }
 
-  // Runs the command on the inputs' texts (Edit1, ComboBox1..3); the
-  // answer holds what to paint, in the order the command did it.
+  // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
+  // holds what the page must change, panels by number: the new captions, the
+  // cells whose dimming changed, the panels shown for the first time with
+  // the form's new size, and the failure.
   void Run(std::string_view input, Answer& answer) {
     const auto fields = Fields<kInputCount>(input);
-    CommandResult result = window_.Run({std::string(fields[0]), std::string(fields[1]),
-                                        std::string(fields[2]), std::string(fields[3])});
-    for (const auto& [panel, text] : result.captions) {
-      answer.Begin("caption");
-      answer.Field(PanelName(panel));
-      answer.Field(text);
+    const CommandResult& result = window_.Run(fields);
+    std::array<bool, kLastPanel + 1> captioned{};
+    answer.Begin("captions");
+    for (const int panel : result.captions) {
+      if (std::exchange(captioned[std::size_t(panel)], true)) continue;
+      answer.Field(panel);
+      answer.Field(window_.Caption(panel));
     }
-    for (const auto& [panel, stale] : result.stale) {
-      answer.Begin("stale");
-      answer.Field(PanelName(panel));
-      answer.Field(stale ? 1 : 0);
+    std::array<bool, kLastPanel + 1> was_stale = stale_;
+    for (const auto& [panel, stale] : result.stale) stale_[std::size_t(panel)] = stale;
+    answer.Begin("stale");
+    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
+      if (stale_[std::size_t(panel)] == was_stale[std::size_t(panel)]) continue;
+      answer.Field(panel);
+      answer.Field(stale_[std::size_t(panel)] ? 1 : 0);
     }
-    if (!result.shown.empty()) {
-      answer.Begin("shown");
-      for (const int panel : result.shown) {
-        shown_[std::size_t(panel)] = true;
-        answer.Field(PanelName(panel));
-      }
+    bool grown = false;
+    answer.Begin("shown");
+    for (const int panel : result.shown) {
+      if (std::exchange(shown_[std::size_t(panel)], true)) continue;
+      answer.Field(panel);
+      grown = true;
+    }
+    if (grown) {
       const auto extent = form::VisibleExtent([this](const form::Control& control) {
         return control.visible || IsShownPanel(control);
       });
@@ -203,13 +219,14 @@ class Page {
 
   PageWindow window_;
   std::array<bool, kLastPanel + 1> shown_{};
+  std::array<bool, kLastPanel + 1> stale_{};
 };
 
 std::string g_input;
 Answer g_answer;
 std::optional<Page> g_page;
 
-const char* Finish() { return g_answer.Text().data(); }
+const char* Finish() { return g_answer.Data(); }
 
 }  // namespace
 }  // namespace luntram::web
@@ -222,9 +239,7 @@ EMSCRIPTEN_KEEPALIVE char* luntram_input(std::size_t size) {
   return luntram::web::g_input.data();
 }
 
-EMSCRIPTEN_KEEPALIVE std::size_t luntram_answer_size() {
-  return luntram::web::g_answer.Text().size();
-}
+EMSCRIPTEN_KEEPALIVE std::size_t luntram_answer_size() { return luntram::web::g_answer.Size(); }
 
 // The input: the module's path, the program file of the page.
 EMSCRIPTEN_KEEPALIVE const char* luntram_start() {

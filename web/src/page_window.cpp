@@ -3,9 +3,11 @@
 #include <cassert>
 #include <cwctype>
 #include <exception>
+#include <new>
 
 #include "luntram/application_text.h"
 #include "luntram/box_text.h"
+#include "luntram/errors.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
 #include "luntram/utf.h"
@@ -53,6 +55,24 @@ Separator LoadedDecimal() noexcept {
   return DecimalMark();
 }
 
+// The failure as the desktop describes it, but with a name of our own for
+// an object that is no Exception: the C++ type name would take the
+// demangler, a third of the module, for a failure that only running out of
+// memory can bring to the page.
+FailureDescription DescribePageFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return {e.ClassName(), e.Message(), true};
+  } catch (const std::bad_alloc&) {
+    return {"std::bad_alloc", {}, false};
+  } catch (const std::exception&) {
+    return {"std::exception", {}, false};
+  } catch (...) {
+    return {"unknown", {}, false};
+  }
+}
+
 [[maybe_unused]] bool IsTablePanel(int panel) {
   return panel >= kFirstPanel && panel <= kLastPanel;
 }
@@ -73,20 +93,28 @@ PageWindow::PageWindow(std::string_view module_path)
   }
 }
 
-CommandResult PageWindow::Run(std::array<std::string, kInputCount> inputs) {
-  CommandResult result;
-  inputs_ = std::move(inputs);
-  result_ = &result;
+const CommandResult& PageWindow::Run(std::array<std::string_view, kInputCount> inputs) {
+  // The vectors keep their room from run to run.
+  result_.captions.clear();
+  result_.shown.clear();
+  result_.stale.clear();
+  result_.failure.reset();
+  inputs_ = inputs;
   try {
     stale_cells_.RunCommand(*this);
   } catch (...) {
-    form::FailureBox box =
-        form::RunningFailureBox(DescribeFailure(std::current_exception()), title_, module_name_);
+    form::FailureBox box = form::RunningFailureBox(DescribePageFailure(std::current_exception()),
+                                                   title_, module_name_);
     box.text = form::BoxDisplayText(box.text);
-    result.failure = std::move(box);
+    result_.failure = std::move(box);
   }
-  result_ = nullptr;
-  return result;
+  inputs_ = {};
+  return result_;
+}
+
+std::string_view PageWindow::Caption(int panel) const {
+  assert(IsTablePanel(panel));
+  return captions_[std::size_t(panel)];
 }
 
 std::string PageWindow::TableText() const {
@@ -113,19 +141,19 @@ std::string_view PageWindow::ReadText(Input input) {
 }
 
 void PageWindow::SetCaption(int panel, std::string_view text) {
-  assert(IsTablePanel(panel) && result_ != nullptr);
-  captions_[std::size_t(panel)] = std::string(text);
-  result_->captions.emplace_back(panel, std::string(text));
+  assert(IsTablePanel(panel));
+  captions_[std::size_t(panel)].assign(text);
+  result_.captions.push_back(panel);
 }
 
 void PageWindow::ShowPanel(int panel) {
-  assert(IsTablePanel(panel) && result_ != nullptr);
-  result_->shown.push_back(panel);
+  assert(IsTablePanel(panel));
+  result_.shown.push_back(panel);
 }
 
 void PageWindow::SetStale(int panel, bool stale) {
-  assert(IsTablePanel(panel) && result_ != nullptr);
-  result_->stale.emplace_back(panel, stale);
+  assert(IsTablePanel(panel));
+  result_.stale.emplace_back(panel, stale);
 }
 
 }  // namespace luntram::web
