@@ -220,7 +220,7 @@
   createLuntram().then((created) => {
     module = created;
     build();
+    // The offline copy is fetched once the form is usable, never in its way.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
   });
-
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 })();
