@@ -217,7 +217,15 @@
     performance.mark('luntram-usable');
   }
 
-  createLuntram().then((created) => {
+  performance.mark('luntram-script');
+  const loading = createLuntram();
+  // The browser's first number format loads its locale data, a good part of
+  // the start: done here, it overlaps the module's compiling, which runs
+  // off this thread, and the module's own reading of the separators is then
+  // quick.
+  new Intl.NumberFormat(navigator.languages, {useGrouping: true}).formatToParts(0.5);
+  loading.then((created) => {
+    performance.mark('luntram-module');
     module = created;
     build();
     // The offline copy is fetched once the form is usable, never in its way.
