@@ -59,11 +59,11 @@ Module['command'] = (inputs) => {
   for (const record of answer(_luntram_run())) {
     const tag = record[0];
     if (tag === 'captions') {
-      for (let i = 1; i < record.length; i += 2) result.captions.push(['Panel' + record[i], record[i + 1]]);
+      for (let i = 1; i < record.length; i += 2) result.captions.push([record[i], record[i + 1]]);
     } else if (tag === 'stale') {
-      for (let i = 1; i < record.length; i += 2) result.stale.push(['Panel' + record[i], record[i + 1] === '1']);
+      for (let i = 1; i < record.length; i += 2) result.stale.push([record[i], record[i + 1] === '1']);
     } else if (tag === 'shown') {
-      for (let i = 1; i < record.length; ++i) result.shown.push('Panel' + record[i]);
+      result.shown = record.slice(1);
     } else if (tag === 'size') {
       result.size = {width: +record[1], height: +record[2]};
     } else if (tag === 'failure') {

@@ -113,6 +113,17 @@ std::array<std::string_view, kCount> Fields(std::string_view input) {
   return fields;
 }
 
+// The panels' element ids, made once: the page uses them as they come.
+const std::array<std::string, kLastPanel + 1>& PanelNames() {
+  static const auto names = [] {
+    std::array<std::string, kLastPanel + 1> made;
+    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
+      made[std::size_t(panel)] = "Panel" + std::to_string(panel);
+    return made;
+  }();
+  return names;
+}
+
 class Page {
  public:
   explicit Page(std::string_view module_path) : window_(module_path) {}
@@ -146,7 +157,7 @@ class Page {
   }
 
   // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
-  // holds what the page must change, panels by number: the new captions, the
+  // holds what the page must change, panels by element id: the new captions, the
   // cells whose dimming changed, the panels shown for the first time with
   // the form's new size, and the failure.
   void Run(std::string_view input, Answer& answer) {
@@ -156,7 +167,7 @@ class Page {
     answer.Begin("captions");
     for (const int panel : result.captions) {
       if (std::exchange(captioned[std::size_t(panel)], true)) continue;
-      answer.Field(panel);
+      answer.Field(PanelNames()[std::size_t(panel)]);
       answer.Field(window_.Caption(panel));
     }
     std::array<bool, kLastPanel + 1> was_stale = stale_;
@@ -164,14 +175,14 @@ class Page {
     answer.Begin("stale");
     for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
       if (stale_[std::size_t(panel)] == was_stale[std::size_t(panel)]) continue;
-      answer.Field(panel);
+      answer.Field(PanelNames()[std::size_t(panel)]);
       answer.Field(stale_[std::size_t(panel)] ? 1 : 0);
     }
     bool grown = false;
     answer.Begin("shown");
     for (const int panel : result.shown) {
       if (std::exchange(shown_[std::size_t(panel)], true)) continue;
-      answer.Field(panel);
+      answer.Field(PanelNames()[std::size_t(panel)]);
       grown = true;
     }
     if (grown) {
