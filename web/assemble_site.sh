@@ -21,10 +21,11 @@ sed "s/@LUNTRAM_VERSION@/$version/" "$source_dir/web/site/sw.js" >"$out/sw.js"
 /usr/bin/python3 -m fontTools.subset /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf \
   --unicodes="U+0020-007E,U+00A0,U+0401,U+0410-044F,U+0451,U+2019,U+2026,U+202F,U+2116" \
   --flavor=woff2 --layout-features=kern --output-file="$out/fonts/LiberationSans-Regular.woff2"
-cp "$source_dir/ui/app/resources/fonts/OFL.txt" "$out/fonts/"
+cp "$source_dir/assets/fonts/OFL.txt" "$out/fonts/"
 
-# The program icon's pixels, each a square block: the picture stays sharp.
+# The program icon's pixels, each a square block of 3 or 8: the picture
+# stays sharp.
 for size in 192 512; do
-  convert "$source_dir/ui/app/resources/luntram.png" -filter point -resize "${size}x${size}" \
+  convert "$source_dir/assets/icons/luntram-64.png" -filter point -resize "${size}x${size}" \
     -strip "$out/icons/luntram-$size.png"
 done

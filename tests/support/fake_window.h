@@ -73,7 +73,12 @@ class FakeWindow final : public Window {
     calls_.push_back(Show(panel));
     visible.at(std::size_t(panel)) = true;
   }
-  // Overrides the stale cells' duty where Window has it.
+  // Overrides the stale cells' duty where Window has it, so it cannot say
+  // `override` for every Window.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
   void SetStale(int panel, bool now_stale) {
     // A window is told only of changes.
     EXPECT_NE(stale.contains(panel), now_stale) << "Panel" << panel;
@@ -83,6 +88,9 @@ class FakeWindow final : public Window {
       stale.erase(panel);
     }
   }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
   // The calls since the last take.
   Calls TakeCalls() { return std::exchange(calls_, {}); }

@@ -3,7 +3,7 @@
 three languages, the failure dialog, the keyboard rules, the copy, the
 phone-sized screen and the offline reload.
 
-Usage: page_test.py <site folder> <worked_ladders.h>"""
+Usage: page_test.py <site folder> <worked_ladders.h> <form_layout_test.cpp>"""
 import re
 import sys
 import time
@@ -20,6 +20,8 @@ from page_session import chromium, open_page, serve  # noqa: E402
 
 SITE = Path(sys.argv[1]) if len(sys.argv) > 1 else None
 LADDERS = Path(sys.argv[2]) if len(sys.argv) > 2 else None
+# The desktop layout test's written-out list of the controls.
+LAYOUT = Path(sys.argv[3]) if len(sys.argv) > 3 else None
 
 HEADER = ["№ Лота", "Цена открытия", "Колличество лотов", "Цена Проита"]
 # Row r's entry, lot and profit panels, as the form numbers them.
@@ -37,6 +39,28 @@ def worked_ladders():
         ladders[direction] = re.findall(r'\{"([^"]*)", "([^"]*)", "([^"]*)"\}', body)
         assert len(ladders[direction]) == 8, name
     return ladders
+
+
+def written_layout():
+    """{name: (parent, left, top, width, height, visible at start)} from the
+    desktop layout test's list, the bounds in the parent's pixels."""
+    rows = re.findall(r'\{"(\w+)", "\w+", "(\w+)", \{(\d+), (\d+), (\d+), (\d+)\},'
+                      r'.*, (true|false)\},', LAYOUT.read_text(encoding="utf-8"))
+    assert len(rows) == 45, len(rows)
+    return {name: (parent, *map(int, bounds), visible == "true")
+            for name, parent, *bounds, visible in rows}
+
+
+def page_layout(driver):
+    """The same for the page's elements, in CSS pixels of the unscaled form."""
+    return {name: tuple(row) for name, row in driver.execute_script(
+        "const layout = {};"
+        "for (const e of document.querySelectorAll("
+        "    '#Form1 > [id], #Form1 .group > [id]:not(.group-caption)')) {"
+        "  layout[e.id] = [e.parentElement.id, e.offsetLeft, e.offsetTop, e.offsetWidth,"
+        "                  e.offsetHeight, getComputedStyle(e).display !== 'none'];"
+        "}"
+        "return layout;").items()}
 
 
 def choose(driver, name, index):
@@ -218,18 +242,31 @@ class Copy(unittest.TestCase):
 
 
 class Screens(unittest.TestCase):
+    def test_every_control_in_place_at_start_and_after_a_command(self):
+        written = written_layout()
+        with serve(SITE) as address, chromium("ru-RU") as driver:
+            open_page(driver, address)
+            start = page_layout(driver)
+            # A hidden element has no box: the hidden ones by name only.
+            self.assertEqual({name: row[5] for name, row in start.items()},
+                             {name: row[5] for name, row in written.items()})
+            self.assertEqual({name: row for name, row in start.items() if row[5]},
+                             {name: row for name, row in written.items() if row[5]})
+            run(driver)
+            shown = {name: (*row[:5], True) for name, row in written.items()}
+            self.assertEqual(page_layout(driver), shown)
+
     def test_phone_sized_screen_scales_the_whole_form(self):
         with serve(SITE) as address, chromium("ru-RU", 360, 640, mobile=True) as driver:
             open_page(driver, address)
             run(driver)
             box = driver.execute_script(
                 "const r = document.getElementById('Panel36').getBoundingClientRect();"
-                " const b = document.getElementById('Button1');"
-                " return [r.right, document.documentElement.clientWidth,"
-                "  b.offsetLeft, b.offsetTop, b.offsetWidth, b.offsetHeight];")
+                " return [r.right, document.documentElement.clientWidth];")
             self.assertLessEqual(box[0], box[1])
-            # Scaled, not reflowed: the button keeps its place in the form.
-            self.assertEqual(box[2:], [1, 56, 425, 25])
+            # Scaled, not reflowed: every control keeps its place in the form.
+            shown = {name: (*row[:5], True) for name, row in written_layout().items()}
+            self.assertEqual(page_layout(driver), shown)
 
 
 class Offline(unittest.TestCase):

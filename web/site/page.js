@@ -11,10 +11,9 @@
   // The phone-sized screen keeps this much of a margin around the form.
   const kScreenMargin = 16;
 
-  let page = null;
+  let module = null;
   let form = null;
   const elements = new Map();
-  const shownPanels = new Set();
   let edit1Edited = false;
   let pointerFocus = false;
   let copyRequested = false;
@@ -110,18 +109,13 @@
   function paint(result) {
     for (const [name, text] of result.captions) elements.get(name).textContent = text;
     for (const [name, stale] of result.stale) elements.get(name).classList.toggle('stale', stale);
-    if (result.shown.length > 0) {
-      for (const name of result.shown) {
-        elements.get(name).classList.remove('hidden');
-        shownPanels.add(name);
-      }
-      resize(Module.extentWith(shownPanels));
-    }
+    for (const name of result.shown) elements.get(name).classList.remove('hidden');
+    if (result.size) resize(result.size);
   }
 
   function runCommand() {
     performance.mark('luntram-command');
-    const result = page.run(...inputNames.map(inputText));
+    const result = module.command(inputNames.map(inputText));
     paint(result);
     requestAnimationFrame(() => {
       performance.measure('luntram-command-painted', 'luntram-command');
@@ -130,11 +124,8 @@
   }
 
   function followSeparators() {
-    const inputs = {};
-    for (const name of inputNames) {
-      inputs[name] = {text: inputText(name), edited: name === 'Edit1' && edit1Edited};
-    }
-    for (const change of page.reloadSeparators(inputs)) {
+    const inputs = inputNames.map((name) => [inputText(name), name === 'Edit1' && edit1Edited]);
+    for (const change of module.reloadSeparators(inputs)) {
       const element = elements.get(change.name);
       if (element instanceof HTMLSelectElement) fillList(element, change.items);
       else if (change.text !== undefined) element.value = change.text;
@@ -179,7 +170,7 @@
       const entrySelection = active === edit && edit.selectionStart !== edit.selectionEnd;
       if (entrySelection && !copyRequested) return;
       copyRequested = false;
-      event.clipboardData.setData('text/plain', page.tableText());
+      event.clipboardData.setData('text/plain', module.tableText());
       event.preventDefault();
     });
     formElement.addEventListener('contextmenu', (event) => {
@@ -207,9 +198,8 @@
     window.addEventListener('resize', fitToScreen);
   }
 
-  function build(module) {
-    page = new module.Page(new URL('luntram.wasm', document.baseURI).pathname);
-    form = module.form();
+  function build() {
+    form = module.start(new URL('luntram.wasm', document.baseURI).pathname);
     document.title = form.caption;
     const parents = new Map([[form.name, formElement]]);
     for (const control of form.controls) {
@@ -227,11 +217,18 @@
     performance.mark('luntram-usable');
   }
 
-  let Module = null;
-  createLuntram().then((module) => {
-    Module = module;
-    build(module);
+  performance.mark('luntram-script');
+  const loading = createLuntram();
+  // The browser's first number format loads its locale data, a good part of
+  // the start: done here, it overlaps the module's compiling, which runs
+  // off this thread, and the module's own reading of the separators is then
+  // quick.
+  new Intl.NumberFormat(navigator.languages, {useGrouping: true}).formatToParts(0.5);
+  loading.then((created) => {
+    performance.mark('luntram-module');
+    module = created;
+    build();
+    // The offline copy is fetched once the form is usable, never in its way.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
   });
-
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 })();

@@ -1,10 +1,21 @@
-// What the page's script sees of the module: the form as a table to build
-// its elements from, and one window object that runs the command, copies the
-// table and follows the user's separators.
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+// What the page's script sees of the module: plain functions over one
+// input buffer and one answer buffer in the module's memory. The script
+// writes its texts into the input as UTF-8 and decodes each answer with one
+// TextDecoder call (page_api.js): a command's two dozen texts cross into
+// JavaScript as one string instead of one conversion each.
+//
+// An answer is records separated by kRecordEnd, each a tag and its fields,
+// every field ended by kFieldEnd; an input is fields ended by kFieldEnd.
+#include <emscripten/emscripten.h>
 
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "luntram/form_description.h"
 #include "luntram/reader_names.h"
@@ -16,7 +27,15 @@
 namespace luntram::web {
 namespace {
 
-using emscripten::val;
+constexpr char kFieldEnd = '\x1f';
+constexpr char kRecordEnd = '\x1e';
+constexpr char kItemEnd = '\x1d';
+// A sign and ten digits.
+constexpr std::size_t kIntDigits = 11;
+
+// The inputs in the order the page writes them.
+constexpr std::array<std::string_view, kInputCount> kInputNames = {"Edit1", "ComboBox1",
+                                                                   "ComboBox2", "ComboBox3"};
 
 std::string_view RoleName(form::Role role) {
   switch (role) {
@@ -48,152 +67,222 @@ std::string_view TablePartName(form::TablePart part) {
   return "";
 }
 
-// Embind hands a std::string to JavaScript as UTF-8.
-val Text(std::string_view utf8) { return val(std::string(utf8)); }
+// Kept in a vector: its appends are compiled here, with the module's
+// optimisation.
+class Answer {
+ public:
+  void Begin(std::string_view tag) {
+    if (!text_.empty()) text_.push_back(kRecordEnd);
+    Field(tag);
+  }
+  void Field(std::string_view field) {
+    text_.insert(text_.end(), field.begin(), field.end());
+    text_.push_back(kFieldEnd);
+  }
+  void Field(int number) {
+    std::array<char, kIntDigits> digits{};
+    const auto end = std::to_chars(digits.begin(), digits.end(), number).ptr;
+    Field(std::string_view(digits.data(), std::size_t(end - digits.begin())));
+  }
+  void Clear() { text_.clear(); }
+  const char* Data() const { return text_.data(); }
+  std::size_t Size() const { return text_.size(); }
 
-val Items(const form::Control& control) {
-  val items = val::array();
+ private:
+  std::vector<char> text_;
+};
+
+void Items(Answer& answer, const form::Control& control) {
+  std::string items;
   for (const std::string& item : form::ShownItems(control, DecimalMark()))
-    items.call<void>("push", Text(item));
-  return items;
+    items.append(item) += kItemEnd;
+  answer.Field(items);
 }
 
-val ControlObject(const form::Control& control) {
-  val object = val::object();
-  object.set("name", Text(control.name));
-  object.set("role", Text(RoleName(control.role)));
-  object.set("parent", Text(control.parent));
-  object.set("left", control.bounds.left);
-  object.set("top", control.bounds.top);
-  object.set("width", control.bounds.width);
-  object.set("height", control.bounds.height);
-  object.set("caption", Text(form::ShownCaption(control, DecimalMark())));
-  object.set("items", Items(control));
-  object.set("visible", control.visible);
-  object.set("shippedNumbers", control.shipped_numbers);
-  object.set("readerName", Text(form::ReaderName(control)));
-  object.set("tablePart", Text(TablePartName(form::PartOfTable(control))));
-  return object;
+// The input's fields, each ended by kFieldEnd.
+template <std::size_t kCount>
+std::array<std::string_view, kCount> Fields(std::string_view input) {
+  std::array<std::string_view, kCount> fields;
+  for (std::string_view& field : fields) {
+    const std::size_t end = input.find(kFieldEnd);
+    assert(end != std::string_view::npos);
+    field = input.substr(0, end);
+    input.remove_prefix(end + 1);
+  }
+  assert(input.empty());
+  return fields;
 }
 
-// The form and its controls in the table's (creation) order, the names in
-// Tab order, and the size with only the controls visible at start shown.
-val Form() {
-  val controls = val::array();
-  for (const form::Control& control : form::Controls())
-    controls.call<void>("push", ControlObject(control));
-  val tab_cycle = val::array();
-  for (const form::Control* control : form::TabCycle())
-    tab_cycle.call<void>("push", Text(control->name));
-  const auto extent = form::VisibleExtent([](const form::Control& c) { return c.visible; });
-  val object = val::object();
-  object.set("name", Text(form::kFormName));
-  object.set("caption", Text(form::kFormCaption));
-  object.set("width", form::kClientWidth);
-  object.set("height", form::kClientHeight);
-  object.set("startWidth", extent ? extent->Right() : 0);
-  object.set("startHeight", extent ? extent->Bottom() : 0);
-  object.set("fontPixels", -form::kFontHeight);
-  object.set("textHeight", form::kTextHeight);
-  object.set("controls", controls);
-  object.set("tabCycle", tab_cycle);
-  return object;
+// The panels' element ids, made once: the page uses them as they come.
+const std::array<std::string, kLastPanel + 1>& PanelNames() {
+  static const auto names = [] {
+    std::array<std::string, kLastPanel + 1> made;
+    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
+      made[std::size_t(panel)] = "Panel" + std::to_string(panel);
+    return made;
+  }();
+  return names;
 }
-
-// The form's client size with the given panels shown as well as the controls
-// visible at start.
-val ExtentWith(val shown) {
-  const auto is_shown = [&shown](const form::Control& control) {
-    return control.visible || shown.call<bool>("has", Text(control.name));
-  };
-  const auto extent = form::VisibleExtent(is_shown);
-  val size = val::object();
-  size.set("width", extent ? extent->Right() : 0);
-  size.set("height", extent ? extent->Bottom() : 0);
-  return size;
-}
-
-std::string PanelName(int panel) { return "Panel" + std::to_string(panel); }
 
 class Page {
  public:
-  explicit Page(const std::string& module_path) : window_(module_path) {}
+  explicit Page(std::string_view module_path) : window_(module_path) {}
 
-  val Title() const { return Text(window_.ApplicationTitle()); }
-
-  // Runs the command on the inputs' texts; returns what to paint.
-  val Run(const std::string& edit, const std::string& lot, const std::string& direction,
-          const std::string& profit) {
-    const CommandResult result = window_.Run({edit, lot, direction, profit});
-    val captions = val::array();
-    for (const auto& [panel, text] : result.captions) {
-      val change = val::array();
-      change.call<void>("push", Text(PanelName(panel)));
-      change.call<void>("push", Text(text));
-      captions.call<void>("push", change);
+  // The form, its controls in the table's (creation) order, and the names
+  // in Tab order.
+  void Describe(Answer& answer) const {
+    const auto extent = form::VisibleExtent([](const form::Control& c) { return c.visible; });
+    answer.Begin("form");
+    answer.Field(form::kFormName);
+    answer.Field(form::kFormCaption);
+    answer.Field(extent ? extent->Right() : 0);
+    answer.Field(extent ? extent->Bottom() : 0);
+    for (const form::Control& control : form::Controls()) {
+      answer.Begin("control");
+      answer.Field(control.name);
+      answer.Field(RoleName(control.role));
+      answer.Field(control.parent);
+      answer.Field(control.bounds.left);
+      answer.Field(control.bounds.top);
+      answer.Field(control.bounds.width);
+      answer.Field(control.bounds.height);
+      answer.Field(form::ShownCaption(control, DecimalMark()));
+      Items(answer, control);
+      answer.Field(control.visible ? 1 : 0);
+      answer.Field(form::ReaderName(control));
+      answer.Field(TablePartName(form::PartOfTable(control)));
     }
-    val shown = val::array();
-    for (const int panel : result.shown) shown.call<void>("push", Text(PanelName(panel)));
-    val stale = val::array();
-    for (const auto& [panel, is_stale] : result.stale) {
-      val change = val::array();
-      change.call<void>("push", Text(PanelName(panel)));
-      change.call<void>("push", is_stale);
-      stale.call<void>("push", change);
-    }
-    val object = val::object();
-    object.set("captions", captions);
-    object.set("shown", shown);
-    object.set("stale", stale);
-    if (result.failure) {
-      val box = val::object();
-      box.set("title", Text(result.failure->title));
-      box.set("text", Text(result.failure->text));
-      object.set("failure", box);
-    } else {
-      object.set("failure", val::null());
-    }
-    return object;
+    answer.Begin("tab");
+    for (const form::Control* control : form::TabCycle()) answer.Field(control->name);
   }
 
-  val TableText() const { return Text(window_.TableText()); }
-
-  // Re-reads the separators; for each input with shipped numbers whose text
-  // follows the change, its new text and, for a list, its items.
-  val ReloadSeparators(val inputs) {
-    val changes = val::array();
-    if (!window_.ReloadSeparators()) return changes;
-    for (const form::Control& control : form::Controls()) {
-      if (!control.shipped_numbers) continue;
-      val input = inputs[Text(control.name)];
-      if (input.isUndefined()) continue;
-      const auto shown = input["text"].as<std::string>();
-      const bool edited = input["edited"].as<bool>();
-      val change = val::object();
-      change.set("name", Text(control.name));
-      if (const auto text = window_.Relocalized(control, shown, edited))
-        change.set("text", Text(*text));
-      change.set("items", Items(control));
-      changes.call<void>("push", change);
+  // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
+  // holds what the page must change, panels by element id: the new captions, the
+  // cells whose dimming changed, the panels shown for the first time with
+  // the form's new size, and the failure.
+  void Run(std::string_view input, Answer& answer) {
+    const auto fields = Fields<kInputCount>(input);
+    const CommandResult& result = window_.Run(fields);
+    std::array<bool, kLastPanel + 1> captioned{};
+    answer.Begin("captions");
+    for (const int panel : result.captions) {
+      if (std::exchange(captioned[std::size_t(panel)], true)) continue;
+      answer.Field(PanelNames()[std::size_t(panel)]);
+      answer.Field(window_.Caption(panel));
     }
-    return changes;
+    std::array<bool, kLastPanel + 1> was_stale = stale_;
+    for (const auto& [panel, stale] : result.stale) stale_[std::size_t(panel)] = stale;
+    answer.Begin("stale");
+    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
+      if (stale_[std::size_t(panel)] == was_stale[std::size_t(panel)]) continue;
+      answer.Field(PanelNames()[std::size_t(panel)]);
+      answer.Field(stale_[std::size_t(panel)] ? 1 : 0);
+    }
+    bool grown = false;
+    answer.Begin("shown");
+    for (const int panel : result.shown) {
+      if (std::exchange(shown_[std::size_t(panel)], true)) continue;
+      answer.Field(PanelNames()[std::size_t(panel)]);
+      grown = true;
+    }
+    if (grown) {
+      const auto extent = form::VisibleExtent([this](const form::Control& control) {
+        return control.visible || IsShownPanel(control);
+      });
+      answer.Begin("size");
+      answer.Field(extent ? extent->Right() : 0);
+      answer.Field(extent ? extent->Bottom() : 0);
+    }
+    if (result.failure) {
+      answer.Begin("failure");
+      answer.Field(result.failure->title);
+      answer.Field(result.failure->text);
+    }
+  }
+
+  void TableText(Answer& answer) const { answer.Field(window_.TableText()); }
+
+  // Re-reads the separators. The input holds, for Edit1 and ComboBox1..3,
+  // its text and "1" when the user edited it. For each input with shipped
+  // numbers: its new text when it follows the change, and its items.
+  void ReloadSeparators(std::string_view input, Answer& answer) {
+    if (!window_.ReloadSeparators()) return;
+    const auto fields = Fields<2 * kInputCount>(input);
+    for (std::size_t index = 0; index < kInputCount; ++index) {
+      const form::Control* control = form::FindControl(kInputNames[index]);
+      assert(control != nullptr);
+      if (!control->shipped_numbers) continue;
+      const bool edited = fields[2 * index + 1] == "1";
+      const auto text = window_.Relocalized(*control, fields[2 * index], edited);
+      answer.Begin(text ? "text" : "items");
+      answer.Field(control->name);
+      Items(answer, *control);
+      if (text) answer.Field(*text);
+    }
   }
 
  private:
+  bool IsShownPanel(const form::Control& control) const {
+    if (control.role != form::Role::Panel) return false;
+    const int panel = std::stoi(std::string(control.name.substr(std::string_view("Panel").size())));
+    return shown_[std::size_t(panel)];
+  }
+
   PageWindow window_;
+  std::array<bool, kLastPanel + 1> shown_{};
+  std::array<bool, kLastPanel + 1> stale_{};
 };
+
+std::string g_input;
+Answer g_answer;
+std::optional<Page> g_page;
+
+const char* Finish() { return g_answer.Data(); }
 
 }  // namespace
 }  // namespace luntram::web
 
-EMSCRIPTEN_BINDINGS(luntram_page) {
-  using namespace luntram::web;
-  emscripten::function("form", &Form);
-  emscripten::function("extentWith", &ExtentWith);
-  emscripten::class_<Page>("Page")
-      .constructor<const std::string&>()
-      .function("title", &Page::Title)
-      .function("run", &Page::Run)
-      .function("tableText", &Page::TableText)
-      .function("reloadSeparators", &Page::ReloadSeparators);
+extern "C" {
+
+// Room for `size` bytes of input, which the next call reads.
+EMSCRIPTEN_KEEPALIVE char* luntram_input(std::size_t size) {
+  luntram::web::g_input.resize(size);
+  return luntram::web::g_input.data();
 }
+
+EMSCRIPTEN_KEEPALIVE std::size_t luntram_answer_size() { return luntram::web::g_answer.Size(); }
+
+// The input: the module's path, the program file of the page.
+EMSCRIPTEN_KEEPALIVE const char* luntram_start() {
+  using namespace luntram::web;
+  g_page.emplace(g_input);
+  g_answer.Clear();
+  g_page->Describe(g_answer);
+  return Finish();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* luntram_run() {
+  using namespace luntram::web;
+  assert(g_page);
+  g_answer.Clear();
+  g_page->Run(g_input, g_answer);
+  return Finish();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* luntram_table_text() {
+  using namespace luntram::web;
+  assert(g_page);
+  g_answer.Clear();
+  g_page->TableText(g_answer);
+  return Finish();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* luntram_reload_separators() {
+  using namespace luntram::web;
+  assert(g_page);
+  g_answer.Clear();
+  g_page->ReloadSeparators(g_input, g_answer);
+  return Finish();
+}
+
+}  // extern "C"

@@ -3,12 +3,14 @@
 #include <cassert>
 #include <cwctype>
 #include <exception>
+#include <new>
 
 #include "luntram/application_text.h"
 #include "luntram/box_text.h"
+#include "luntram/errors.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
-#include "luntram/utf8.h"
+#include "luntram/utf.h"
 
 namespace luntram::web {
 namespace {
@@ -22,7 +24,7 @@ namespace detail {
 std::u32string CodePoints(std::string_view utf8) {
   std::u32string code_points;
   while (!utf8.empty()) {
-    const Utf8Char decoded = DecodeUtf8(utf8);
+    const DecodedChar decoded = DecodeUtf8(utf8);
     code_points.push_back(decoded.code);
     utf8.remove_prefix(decoded.length);
   }
@@ -31,23 +33,7 @@ std::u32string CodePoints(std::string_view utf8) {
 
 std::string Utf8(std::u32string_view code_points) {
   std::string text;
-  for (const char32_t c : code_points) {
-    if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else if (c < 0x800) {
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      text += static_cast<char>(0xE0 | (c >> 12));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (c >> 18));
-      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : code_points) AppendUtf8(c, text);
   return text;
 }
 
@@ -67,6 +53,24 @@ std::string ModuleName(std::string_view path) {
 Separator LoadedDecimal() noexcept {
   LoadRegionalSeparators();
   return DecimalMark();
+}
+
+// The failure as the desktop describes it, but with a name of our own for
+// an object that is no Exception: the C++ type name would take the
+// demangler, a third of the module, for a failure that only running out of
+// memory can bring to the page.
+FailureDescription DescribePageFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return {e.ClassName(), e.Message(), true};
+  } catch (const std::bad_alloc&) {
+    return {"std::bad_alloc", {}, false};
+  } catch (const std::exception&) {
+    return {"std::exception", {}, false};
+  } catch (...) {
+    return {"unknown", {}, false};
+  }
 }
 
 [[maybe_unused]] bool IsTablePanel(int panel) {
@@ -89,20 +93,28 @@ PageWindow::PageWindow(std::string_view module_path)
   }
 }
 
-CommandResult PageWindow::Run(std::array<std::string, kInputCount> inputs) {
-  CommandResult result;
-  inputs_ = std::move(inputs);
-  result_ = &result;
+const CommandResult& PageWindow::Run(std::array<std::string_view, kInputCount> inputs) {
+  // The vectors keep their room from run to run.
+  result_.captions.clear();
+  result_.shown.clear();
+  result_.stale.clear();
+  result_.failure.reset();
+  inputs_ = inputs;
   try {
     stale_cells_.RunCommand(*this);
   } catch (...) {
-    form::FailureBox box =
-        form::RunningFailureBox(DescribeFailure(std::current_exception()), title_, module_name_);
+    form::FailureBox box = form::RunningFailureBox(DescribePageFailure(std::current_exception()),
+                                                   title_, module_name_);
     box.text = form::BoxDisplayText(box.text);
-    result.failure = std::move(box);
+    result_.failure = std::move(box);
   }
-  result_ = nullptr;
-  return result;
+  inputs_ = {};
+  return result_;
+}
+
+std::string_view PageWindow::Caption(int panel) const {
+  assert(IsTablePanel(panel));
+  return captions_[std::size_t(panel)];
 }
 
 std::string PageWindow::TableText() const {
@@ -129,19 +141,19 @@ std::string_view PageWindow::ReadText(Input input) {
 }
 
 void PageWindow::SetCaption(int panel, std::string_view text) {
-  assert(IsTablePanel(panel) && result_ != nullptr);
-  captions_[std::size_t(panel)] = std::string(text);
-  result_->captions.emplace_back(panel, std::string(text));
+  assert(IsTablePanel(panel));
+  captions_[std::size_t(panel)].assign(text);
+  result_.captions.push_back(panel);
 }
 
 void PageWindow::ShowPanel(int panel) {
-  assert(IsTablePanel(panel) && result_ != nullptr);
-  result_->shown.push_back(panel);
+  assert(IsTablePanel(panel));
+  result_.shown.push_back(panel);
 }
 
 void PageWindow::SetStale(int panel, bool stale) {
-  assert(IsTablePanel(panel) && result_ != nullptr);
-  result_->stale.emplace_back(panel, stale);
+  assert(IsTablePanel(panel));
+  result_.stale.emplace_back(panel, stale);
 }
 
 }  // namespace luntram::web

@@ -22,10 +22,10 @@ inline constexpr std::size_t kInputCount = 4;
 
 // What one command changed, in the order the command did it.
 struct CommandResult {
-  std::vector<std::pair<int, std::string>> captions;  // panel, UTF-8 text
-  std::vector<int> shown;                             // panels revealed
-  std::vector<std::pair<int, bool>> stale;            // panel, stale from now on
-  std::optional<form::FailureBox> failure;            // its text as the box displays it
+  std::vector<int> captions;                // panels given a new caption
+  std::vector<int> shown;                   // panels revealed
+  std::vector<std::pair<int, bool>> stale;  // panel, stale from now on
+  std::optional<form::FailureBox> failure;  // its text as the box displays it
 };
 
 class PageWindow final : public form::TableWindow {
@@ -36,8 +36,12 @@ class PageWindow final : public form::TableWindow {
 
   const std::string& ApplicationTitle() const noexcept { return title_; }
 
-  // Runs the command on the given input texts (UTF-8; Edit1, ComboBox1..3).
-  CommandResult Run(std::array<std::string, kInputCount> inputs);
+  // Runs the command on the given input texts (UTF-8; Edit1, ComboBox1..3),
+  // which outlive the call. The result is kept until the next run.
+  const CommandResult& Run(std::array<std::string_view, kInputCount> inputs);
+
+  // A panel's caption now (UTF-8).
+  std::string_view Caption(int panel) const;
 
   // The whole table as the copy puts it on the clipboard.
   std::string TableText() const;
@@ -57,10 +61,10 @@ class PageWindow final : public form::TableWindow {
  private:
   std::string module_name_;
   std::string title_;
-  std::array<std::string, kInputCount> inputs_;
+  std::array<std::string_view, kInputCount> inputs_;
   std::array<std::string, kLastPanel + 1> captions_;
   form::StaleCells stale_cells_;
-  CommandResult* result_ = nullptr;
+  CommandResult result_;
   Separator decimal_;
   Separator previous_decimal_;
 };
