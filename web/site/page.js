@@ -7,7 +7,6 @@
   const formElement = document.getElementById('Form1');
   const failureBox = document.getElementById('FailureBox');
   const tableMenu = document.getElementById('TableMenu');
-  const inputNames = ['Edit1', 'ComboBox1', 'ComboBox2', 'ComboBox3'];
   // The phone-sized screen keeps this much of a margin around the form.
   const kScreenMargin = 16;
 
@@ -115,7 +114,7 @@
 
   function runCommand() {
     performance.mark('luntram-command');
-    const result = module.command(inputNames.map(inputText));
+    const result = module.command(form.inputs.map(inputText));
     paint(result);
     requestAnimationFrame(() => {
       performance.measure('luntram-command-painted', 'luntram-command');
@@ -124,7 +123,7 @@
   }
 
   function followSeparators() {
-    const inputs = inputNames.map((name) => [inputText(name), name === 'Edit1' && edit1Edited]);
+    const inputs = form.inputs.map((name) => [inputText(name), name === 'Edit1' && edit1Edited]);
     for (const change of module.reloadSeparators(inputs)) {
       const element = elements.get(change.name);
       if (element instanceof HTMLSelectElement) fillList(element, change.items);

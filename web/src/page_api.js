@@ -27,12 +27,13 @@ function items(field) {
   return field.split(kItemEnd).slice(0, -1);
 }
 
-// The page's window for the module at `modulePath`: the form, its controls
-// and the names in Tab order. (Emscripten's optimizer of this Debian release
-// breaks destructuring in loops: records are read by index.)
+// The page's window for the module at `modulePath`: the form, its controls,
+// the names in Tab order and the inputs in the command's order. (Emscripten's
+// optimizer of this Debian release breaks destructuring in loops: records are
+// read by index.)
 Module['start'] = (modulePath) => {
   putInput([modulePath]);
-  const described = {controls: [], tabCycle: []};
+  const described = {controls: [], tabCycle: [], inputs: []};
   for (const record of answer(_luntram_start())) {
     const tag = record[0];
     if (tag === 'form') {
@@ -47,6 +48,8 @@ Module['start'] = (modulePath) => {
         visible: record[10] === '1', readerName: record[11], tablePart: record[12]});
     } else if (tag === 'tab') {
       described.tabCycle = record.slice(1);
+    } else if (tag === 'inputs') {
+      described.inputs = record.slice(1);
     }
   }
   return described;

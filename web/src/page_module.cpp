@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "luntram/form_description.h"
+#include "luntram/ladder_command.h"
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
 #include "luntram/separators.h"
@@ -33,9 +34,11 @@ constexpr char kItemEnd = '\x1d';
 // A sign and ten digits.
 constexpr std::size_t kIntDigits = 11;
 
-// The inputs in the order the page writes them.
-constexpr std::array<std::string_view, kInputCount> kInputNames = {"Edit1", "ComboBox1",
-                                                                   "ComboBox2", "ComboBox3"};
+// The inputs in the order the page writes them: the command's order.
+std::string_view InputNameAt(std::size_t index) {
+  assert(index < kInputCount);
+  return InputName(static_cast<Input>(index));
+}
 
 std::string_view RoleName(form::Role role) {
   switch (role) {
@@ -154,6 +157,8 @@ class Page {
     }
     answer.Begin("tab");
     for (const form::Control* control : form::TabCycle()) answer.Field(control->name);
+    answer.Begin("inputs");
+    for (std::size_t index = 0; index < kInputCount; ++index) answer.Field(InputNameAt(index));
   }
 
   // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
@@ -209,7 +214,7 @@ class Page {
     if (!window_.ReloadSeparators()) return;
     const auto fields = Fields<2 * kInputCount>(input);
     for (std::size_t index = 0; index < kInputCount; ++index) {
-      const form::Control* control = form::FindControl(kInputNames[index]);
+      const form::Control* control = form::FindControl(InputNameAt(index));
       assert(control != nullptr);
       if (!control->shipped_numbers) continue;
       const bool edited = fields[2 * index + 1] == "1";
