@@ -25,6 +25,7 @@
 #include "luntram/result_table.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
+#include "qt_text.h"
 #include "table_copy.h"
 #include "window_fit.h"
 #include "x11_window.h"
@@ -32,6 +33,8 @@
 TForm1* Form1 = nullptr;
 
 namespace {
+
+using luntram::ui::FromUtf8;
 
 // A fixed dialog frame: title and close button, nothing to minimise,
 // maximise or resize (the auto-size fixes the size as well; under X11 the
@@ -50,10 +53,6 @@ QMargins KnownFrame(const QWidget& window) {
 QSize DesktopSize() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->virtualGeometry().size() : QSize();
-}
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // The fields of Panel1 .. Panel36, by number.
@@ -176,7 +175,7 @@ void TForm1::NameForReaders() {
     auto* widget = findChild<QWidget*>(QString::fromUtf8(control.name.data(), control.name.size()));
     Q_ASSERT(widget != nullptr);
     const std::string name = luntram::form::ReaderName(control);
-    widget->setAccessibleName(QString::fromUtf8(name.data(), qsizetype(name.size())));
+    widget->setAccessibleName(FromUtf8(name));
     if (auto* panel = qobject_cast<TPanel*>(widget))
       panel->setReaderRole(luntram::form::ReaderRoleOf(control));
   }

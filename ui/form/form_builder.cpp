@@ -18,6 +18,7 @@
 
 #include "luntram/shipped_numbers.h"
 #include "panel.h"
+#include "qt_text.h"
 
 namespace luntram::ui {
 namespace {
@@ -40,10 +41,6 @@ class DropDownListStyle final : public QProxyStyle {
     return QProxyStyle::styleHint(hint, option, widget, answer);
   }
 };
-
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // The described face exists on Windows only; the program carries the other
 // built in, so that the layout never depends on the fonts of the machine.

@@ -6,6 +6,7 @@
 
 #include "luntram/form_description.h"
 #include "luntram/window_placement.h"
+#include "qt_text.h"
 
 namespace luntram::ui {
 namespace {
@@ -34,8 +35,7 @@ ClientAutoSize::ClientAutoSize(QWidget* form) : QObject(form), form_(form) {
   const auto described = form::Controls();
   for (std::size_t i = 0; i < described.size(); ++i) {
     const std::string_view name = described[i].name;
-    controls_[i] = form_->findChild<const QWidget*>(
-        QString::fromUtf8(name.data(), qsizetype(name.size())), Qt::FindDirectChildrenOnly);
+    controls_[i] = form_->findChild<const QWidget*>(FromUtf8(name), Qt::FindDirectChildrenOnly);
   }
   for (QWidget* child : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
     if (!child->isWindow()) child->installEventFilter(this);
