@@ -19,9 +19,11 @@ inline constexpr int kScaleLimit = 5120;
 
 // x * 10^n (x / 10^-n for n < 0) by up to three rounded steps with table
 // entries: 10^(n mod 32), 10^(32 * ((n div 32) mod 16)), 10^(512 * (n div 512)).
-// Requires n < kScaleLimit. Inline: the parse and the digit generation call
-// it once per number, mostly with |n| < 32, a single table step.
-inline Extended ScaleByPow10(Extended x, long n) noexcept {
+// Requires n < kScaleLimit. Inlined: the parse and the digit generation call
+// it once per number, mostly with |n| < 32, a single table step; and a call
+// would hand the value over as a copy in memory (the x87's and WebAssembly's
+// way), whose wide load waits for the narrow store of the sign and exponent.
+[[gnu::always_inline]] inline Extended ScaleByPow10(Extended x, long n) noexcept {
   assert(n < kScaleLimit);
   if (n == 0) return x;
   if (n <= -kScaleLimit) return 0;

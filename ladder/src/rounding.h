@@ -13,6 +13,7 @@
 
 #include "digits.h"
 #include "luntram/extended.h"
+#include "luntram/wide.h"
 #include "pow10.h"
 
 namespace luntram::detail {
@@ -30,8 +31,6 @@ inline constexpr std::array<std::uint64_t, 19> kPow10U64 = [] {
   for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
   return powers;
 }();
-
-__extension__ using UInt128 = unsigned __int128;
 
 // What the divisions below take: an 18-digit string (below 10^18) plus half
 // a unit of the digit that decides its rounding, below 1.5 * 10^18 < 2^61.
@@ -69,8 +68,7 @@ inline std::uint64_t DivideByPow10(std::uint64_t n, std::size_t k) noexcept {
   assert(n >> kDividendBits == 0);
   if (k == 0) return n;
   const Reciprocal& reciprocal = kReciprocals[k];
-  const auto high = static_cast<std::uint64_t>((UInt128{n} * reciprocal.multiplier) >> 64);
-  return high >> (reciprocal.shift - 64);
+  return MulHigh(n, reciprocal.multiplier) >> (reciprocal.shift - 64);
 }
 
 // The first `keep` digits of an 18-digit string, rounded half up on the next

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "luntram/wide.h"
+
 #ifndef __SIZEOF_INT128__
 #error "the software extended arithmetic needs unsigned __int128"
 #endif
@@ -9,7 +11,9 @@
 namespace luntram::soft {
 namespace {
 
-using U128 = unsigned __int128;
+using U128 = detail::UInt128;
+using detail::ShiftLeft;
+using detail::ShiftRight;
 
 constexpr int kMaxBiased = kExponentMask;
 // A finite value is significand * 2^(biased - kLowestBitOffset).
@@ -93,7 +97,7 @@ int BitWidth(U128 m) noexcept {
 // rounding bit.
 Result Round(bool negative, U128 m, int exponent) noexcept {
   const int shift = 128 - BitWidth(m);
-  m <<= shift;
+  m = ShiftLeft(m, shift);
   exponent -= shift;
   // Now m's leading bit 127 has the weight 2^(exponent + 127).
   int biased = exponent + 127 + kExponentBias;
@@ -104,10 +108,16 @@ Result Round(bool negative, U128 m, int exponent) noexcept {
   }
   std::uint64_t significand = 0;
   bool up = false;
-  if (drop < 128) {
-    significand = static_cast<std::uint64_t>(m >> drop);
-    const U128 rest = m & ((U128{1} << drop) - 1);
-    const U128 half = U128{1} << (drop - 1);
+  if (drop == 64) {
+    // A normal result, the common case: the high word is kept, the low word
+    // is the rest.
+    significand = detail::HighWord(m);
+    const std::uint64_t rest = detail::LowWord(m);
+    up = rest > kIntegerBit || (rest == kIntegerBit && (significand & 1));
+  } else if (drop < 128) {
+    significand = detail::LowWord(ShiftRight(m, drop));
+    const U128 rest = m & (ShiftLeft(1, drop) - 1);
+    const U128 half = ShiftLeft(1, drop - 1);
     up = rest > half || (rest == half && (significand & 1));
   } else {
     // Only when the leading bit is the rounding bit can the result be nonzero.
@@ -123,7 +133,7 @@ Result Round(bool negative, U128 m, int exponent) noexcept {
   return {{static_cast<std::uint16_t>(Sign(negative) | biased), significand}, 0};
 }
 
-Result AddMagnitudes(ExtendedBits a, ExtendedBits b, bool subtract) noexcept {
+Result AddMagnitudes(Operand a, Operand b, bool subtract) noexcept {
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -146,8 +156,8 @@ Result AddMagnitudes(ExtendedBits a, ExtendedBits b, bool subtract) noexcept {
   if (distance >= 127) {
     small = 1;
   } else if (distance > 0) {
-    const bool lost = (small & ((U128{1} << distance) - 1)) != 0;
-    small = (small >> distance) | U128{lost};
+    const bool lost = (small & (ShiftLeft(1, distance) - 1)) != 0;
+    small = ShiftRight(small, distance) | U128{lost};
   }
   const int exponent = ua.exponent - 63;
   if (ua.negative == ub.negative) return Round(ua.negative, large + small, exponent);
@@ -158,10 +168,10 @@ Result AddMagnitudes(ExtendedBits a, ExtendedBits b, bool subtract) noexcept {
 
 }  // namespace
 
-Result Add(ExtendedBits a, ExtendedBits b) noexcept { return AddMagnitudes(a, b, false); }
-Result Sub(ExtendedBits a, ExtendedBits b) noexcept { return AddMagnitudes(a, b, true); }
+Result Add(Operand a, Operand b) noexcept { return AddMagnitudes(a, b, false); }
+Result Sub(Operand a, Operand b) noexcept { return AddMagnitudes(a, b, true); }
 
-Result Mul(ExtendedBits a, ExtendedBits b) noexcept {
+Result Mul(Operand a, Operand b) noexcept {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -171,10 +181,11 @@ Result Mul(ExtendedBits a, ExtendedBits b) noexcept {
     return Infinity(negative);
   }
   if (ua.kind == Kind::kZero || ub.kind == Kind::kZero) return Zero(negative);
-  return Round(negative, U128{ua.significand} * ub.significand, ua.exponent + ub.exponent);
+  return Round(negative, detail::MulWide(ua.significand, ub.significand),
+               ua.exponent + ub.exponent);
 }
 
-Result Div(ExtendedBits a, ExtendedBits b) noexcept {
+Result Div(Operand a, Operand b) noexcept {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -193,23 +204,19 @@ Result Div(ExtendedBits a, ExtendedBits b) noexcept {
   const int exponent = ua.exponent - ub.exponent;
   if (x >= y) {
     // x / y = 1 + (q + r / y) / 2^64: q's last bit is the rounding bit.
-    const U128 numerator = U128{x - y} << 64;
-    const auto q = static_cast<std::uint64_t>(numerator / y);
-    const bool inexact = numerator % y != 0;
-    const U128 m = (U128{1} << 127) | (U128{q} << 63) | U128{inexact};
+    const auto [q, r] = detail::DivideNormalized(detail::Words(x - y, 0), y);
+    const U128 m = (U128{1} << 127) | (U128{q} << 63) | U128{r != 0};
     return Round(negative, m, exponent - 127);
   }
   // x / y = (q + r / y) / 2^64 with q >= 2^63: the remainder's share of a
   // unit, above, at or below one half, encoded in 64 low bits.
-  const U128 numerator = U128{x} << 64;
-  const auto q = static_cast<std::uint64_t>(numerator / y);
-  const auto r = static_cast<std::uint64_t>(numerator % y);
+  const auto [q, r] = detail::DivideNormalized(detail::Words(x, 0), y);
   const U128 twice = U128{r} * 2;
   const std::uint64_t low = twice > y ? kIntegerBit | 1 : twice == y ? kIntegerBit : r != 0;
   return Round(negative, (U128{q} << 64) | low, exponent - 128);
 }
 
-std::int64_t RoundToInteger(ExtendedBits x) noexcept {
+std::int64_t RoundToInteger(Operand x) noexcept {
   constexpr std::int64_t kIndefiniteInteger = INT64_MIN;
   const Unpacked u = Unpack(x);
   if (u.kind == Kind::kZero) return 0;
@@ -229,7 +236,7 @@ std::int64_t RoundToInteger(ExtendedBits x) noexcept {
   return u.negative ? -integer : integer;
 }
 
-Ordering Compare(ExtendedBits a, ExtendedBits b) noexcept {
+Ordering Compare(Operand a, Operand b) noexcept {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return Ordering::kUnordered;

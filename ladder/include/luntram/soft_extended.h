@@ -21,18 +21,30 @@ struct Result {
   unsigned faults;  // kInvalid, kZeroDivide, kOverflow; others are not kept
 };
 
-Result Add(ExtendedBits a, ExtendedBits b) noexcept;
-Result Sub(ExtendedBits a, ExtendedBits b) noexcept;
-Result Mul(ExtendedBits a, ExtendedBits b) noexcept;
-Result Div(ExtendedBits a, ExtendedBits b) noexcept;
+// How an operand is handed over. The x86-64 and aarch64 ABIs pass the
+// 16-byte image in two registers. WebAssembly's passes a copy in memory,
+// which the caller writes field by field and then copies in two 8-byte words:
+// a load wider than the store before it, which the processor cannot forward
+// and waits for, a third of a price's formatting there. A reference hands
+// over the image where it already is.
+#if defined(__wasm__)
+using Operand = const ExtendedBits&;
+#else
+using Operand = ExtendedBits;
+#endif
+
+Result Add(Operand a, Operand b) noexcept;
+Result Sub(Operand a, Operand b) noexcept;
+Result Mul(Operand a, Operand b) noexcept;
+Result Div(Operand a, Operand b) noexcept;
 
 // To nearest, ties to even; a NaN, an infinity, an unsupported encoding or a
 // result beyond int64 gives the x87's integer indefinite, INT64_MIN.
-std::int64_t RoundToInteger(ExtendedBits x) noexcept;
+std::int64_t RoundToInteger(Operand x) noexcept;
 
 enum class Ordering { kLess, kEqual, kGreater, kUnordered };
 // Unordered when either is a NaN or an encoding the x87 does not support.
-Ordering Compare(ExtendedBits a, ExtendedBits b) noexcept;
+Ordering Compare(Operand a, Operand b) noexcept;
 
 // Every 64-bit integer is exact in extended.
 constexpr ExtendedBits FromInteger(std::uint64_t magnitude, bool negative) noexcept {
