@@ -14,15 +14,18 @@ constexpr int kFirstCell = EntryCell(1);
 
 }  // namespace
 
-// Passes the command's calls on, and marks each cell it writes current.
+// Passes the command's calls on, and marks each cell it writes current:
+// before its caption changes, so that a window which paints the cell at once
+// (a Win32 static control does) asks IsStale of a cell already current.
 class StaleCells::Tracked final : public LadderWindow {
  public:
   Tracked(TableWindow& window, StaleCells& cells) : window_(window), cells_(cells) {}
 
   std::string_view ReadText(Input input) override { return window_.ReadText(input); }
   void SetCaption(int panel, std::string_view text) override {
+    assert(IsCell(panel));
+    cells_.stale_.reset(std::size_t(panel));
     window_.SetCaption(panel, text);
-    cells_.Set(window_, panel, false);
   }
   void ShowPanel(int panel) override { window_.ShowPanel(panel); }
 
@@ -31,11 +34,21 @@ class StaleCells::Tracked final : public LadderWindow {
   StaleCells& cells_;
 };
 
+// The window hears of a cell only when the command has ended, and only when
+// the cell changed from what the window showed before: a command that
+// completes after one that completed tells it nothing.
 void StaleCells::RunCommand(TableWindow& window) {
-  for (int cell = kFirstCell; cell <= kLastPanel; ++cell) Set(window, cell, true);
+  const Cells shown = stale_;
+  for (int cell = kFirstCell; cell <= kLastPanel; ++cell) stale_.set(std::size_t(cell));
   Tracked tracked(window, *this);
-  RunLadderCommand(tracked);
-  for (int cell = kFirstCell; cell <= kLastPanel; ++cell) Set(window, cell, false);
+  try {
+    RunLadderCommand(tracked);
+  } catch (...) {
+    Tell(window, shown);
+    throw;
+  }
+  stale_.reset();
+  Tell(window, shown);
 }
 
 bool StaleCells::IsStale(int panel) const {
@@ -43,11 +56,10 @@ bool StaleCells::IsStale(int panel) const {
   return stale_.test(std::size_t(panel));
 }
 
-void StaleCells::Set(TableWindow& window, int panel, bool stale) {
-  assert(IsCell(panel));
-  if (stale_.test(std::size_t(panel)) == stale) return;
-  stale_.set(std::size_t(panel), stale);
-  window.SetStale(panel, stale);
+void StaleCells::Tell(TableWindow& window, const Cells& shown) const {
+  const Cells changed = stale_ ^ shown;
+  for (int cell = kFirstCell; cell <= kLastPanel; ++cell)
+    if (changed.test(std::size_t(cell))) window.SetStale(cell, stale_.test(std::size_t(cell)));
 }
 
 }  // namespace luntram::form

@@ -5,20 +5,27 @@
 const kFieldEnd = '\x1f';
 const kRecordEnd = '\x1e';
 const kItemEnd = '\x1d';
+const kKeyBase = '@'.charCodeAt(0);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
+// Writes the fields into the input buffer; returns the bytes written, which
+// the call that reads them is given.
 function putInput(fields) {
-  const text = fields.map((field) => field + kFieldEnd).join('');
+  let text = '';
+  for (let i = 0; i < fields.length; ++i) text += fields[i] + kFieldEnd;
   // UTF-8 takes at most three bytes for each UTF-16 unit.
   const room = 3 * text.length;
   const at = _luntram_input(room);
-  const written = encoder.encodeInto(text, HEAPU8.subarray(at, at + room)).written;
-  _luntram_input(written);
+  return encoder.encodeInto(text, HEAPU8.subarray(at, at + room)).written;
+}
+
+function answerText(at) {
+  return decoder.decode(HEAPU8.subarray(at, at + _luntram_answer_size()));
 }
 
 function answer(at) {
-  const text = decoder.decode(HEAPU8.subarray(at, at + _luntram_answer_size()));
+  const text = answerText(at);
   if (text === '') return [];
   return text.split(kRecordEnd).map((record) => record.split(kFieldEnd).slice(0, -1));
 }
@@ -27,14 +34,22 @@ function items(field) {
   return field.split(kItemEnd).slice(0, -1);
 }
 
+// The names of the controls in the form table's order: a key of the
+// command's answer is a character, its code kKeyBase plus the index here.
+let controlNames = [];
+
+function nameAt(keys, k) {
+  return controlNames[keys.charCodeAt(k) - kKeyBase];
+}
+
 // The page's window for the module at `modulePath`: the form, its controls,
 // the names in Tab order and the inputs in the command's order. (Emscripten's
 // optimizer of this Debian release breaks destructuring in loops: records are
 // read by index.)
 Module['start'] = (modulePath) => {
-  putInput([modulePath]);
+  const size = putInput([modulePath]);
   const described = {controls: [], tabCycle: [], inputs: []};
-  for (const record of answer(_luntram_start())) {
+  for (const record of answer(_luntram_start(size))) {
     const tag = record[0];
     if (tag === 'form') {
       described.name = record[1];
@@ -52,28 +67,33 @@ Module['start'] = (modulePath) => {
       described.inputs = record.slice(1);
     }
   }
+  controlNames = described.controls.map((control) => control.name);
   return described;
 };
 
 // The command on the inputs' texts (Edit1, ComboBox1..3): what to paint.
+// Its answer is fields alone (page_module.cpp), split once.
 Module['command'] = (inputs) => {
-  putInput(inputs);
-  const result = {captions: [], stale: [], shown: [], size: null, failure: null};
-  for (const record of answer(_luntram_run())) {
-    const tag = record[0];
-    if (tag === 'captions') {
-      for (let i = 1; i < record.length; i += 2) result.captions.push([record[i], record[i + 1]]);
-    } else if (tag === 'stale') {
-      for (let i = 1; i < record.length; i += 2) result.stale.push([record[i], record[i + 1] === '1']);
-    } else if (tag === 'shown') {
-      result.shown = record.slice(1);
-    } else if (tag === 'size') {
-      result.size = {width: +record[1], height: +record[2]};
-    } else if (tag === 'failure') {
-      result.failure = {title: record[1], text: record[2]};
-    }
-  }
-  return result;
+  const fields = answerText(_luntram_run(putInput(inputs))).split(kFieldEnd);
+  const captionKeys = fields[0];
+  const captions = new Array(captionKeys.length);
+  for (let k = 0; k < captionKeys.length; ++k) captions[k] = [nameAt(captionKeys, k), fields[k + 1]];
+  let at = captionKeys.length + 1;
+  const staleKeys = fields[at++];
+  const dimming = fields[at++];
+  const stale = new Array(staleKeys.length);
+  for (let k = 0; k < staleKeys.length; ++k) stale[k] = [nameAt(staleKeys, k), dimming[k] === '1'];
+  const shownKeys = fields[at++];
+  const shown = new Array(shownKeys.length);
+  for (let k = 0; k < shownKeys.length; ++k) shown[k] = nameAt(shownKeys, k);
+  const width = fields[at++];
+  const height = fields[at++];
+  return {
+    captions, stale, shown,
+    size: width === '' ? null : {width: +width, height: +height},
+    // Past the last field's end only the empty rest of the split.
+    failure: at < fields.length - 1 ? {title: fields[at], text: fields[at + 1]} : null,
+  };
 };
 
 Module['tableText'] = () => answer(_luntram_table_text())[0][0];
@@ -83,7 +103,6 @@ Module['tableText'] = () => answer(_luntram_table_text())[0][0];
 Module['reloadSeparators'] = (inputs) => {
   const fields = [];
   for (const input of inputs) fields.push(input[0], input[1] ? '1' : '0');
-  putInput(fields);
-  return answer(_luntram_reload_separators()).map((record) => ({
+  return answer(_luntram_reload_separators(putInput(fields))).map((record) => ({
     name: record[1], items: items(record[2]), text: record[0] === 'text' ? record[3] : undefined}));
 };

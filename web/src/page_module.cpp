@@ -5,12 +5,17 @@
 // JavaScript as one string instead of one conversion each.
 //
 // An answer is records separated by kRecordEnd, each a tag and its fields,
-// every field ended by kFieldEnd; an input is fields ended by kFieldEnd.
+// every field ended by kFieldEnd; the command's answer is fields alone. An
+// input is fields ended by kFieldEnd. A field that lists panels holds a
+// character for each, its key: kKeyBase plus the panel's index in the form
+// table, which the page's script keeps from the start.
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <bit>
 #include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +36,9 @@ namespace {
 constexpr char kFieldEnd = '\x1f';
 constexpr char kRecordEnd = '\x1e';
 constexpr char kItemEnd = '\x1d';
+// The keys of the 45 controls run from '@' to 'l'.
+constexpr char kKeyBase = '@';
+static_assert(kKeyBase + form::kControlCount <= 0x7F);
 // A sign and ten digits.
 constexpr std::size_t kIntDigits = 11;
 
@@ -70,6 +78,27 @@ std::string_view TablePartName(form::TablePart part) {
   return "";
 }
 
+// Each panel's key: kKeyBase plus its index in the form table.
+const std::array<char, kLastPanel + 1>& PanelKeys() {
+  static const auto keys = [] {
+    std::array<char, kLastPanel + 1> made{};
+    const auto controls = form::Controls();
+    for (std::size_t index = 0; index < controls.size(); ++index)
+      if (controls[index].role == form::Role::Panel)
+        made[std::size_t(PanelNumber(controls[index]))] = static_cast<char>(kKeyBase + index);
+    return made;
+  }();
+  return keys;
+}
+
+// The panels of the set in ascending order.
+template <class Visit>
+void ForEach(const PanelSet& panels, Visit&& visit) {
+  static_assert(kLastPanel < 64);
+  for (std::uint64_t rest = panels.to_ullong(); rest != 0; rest &= rest - 1)
+    visit(std::countr_zero(rest));
+}
+
 // Kept in a vector: its appends are compiled here, with the module's
 // optimisation.
 class Answer {
@@ -86,6 +115,14 @@ class Answer {
     std::array<char, kIntDigits> digits{};
     const auto end = std::to_chars(digits.begin(), digits.end(), number).ptr;
     Field(std::string_view(digits.data(), std::size_t(end - digits.begin())));
+  }
+  // A field written a character at a time, ended by EndField.
+  void Append(char c) { text_.push_back(c); }
+  void EndField() { text_.push_back(kFieldEnd); }
+  // The panels' keys as one field.
+  void Keys(const PanelSet& panels) {
+    ForEach(panels, [this](int panel) { Append(PanelKeys()[std::size_t(panel)]); });
+    EndField();
   }
   void Clear() { text_.clear(); }
   const char* Data() const { return text_.data(); }
@@ -114,17 +151,6 @@ std::array<std::string_view, kCount> Fields(std::string_view input) {
   }
   assert(input.empty());
   return fields;
-}
-
-// The panels' element ids, made once: the page uses them as they come.
-const std::array<std::string, kLastPanel + 1>& PanelNames() {
-  static const auto names = [] {
-    std::array<std::string, kLastPanel + 1> made;
-    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel)
-      made[std::size_t(panel)] = "Panel" + std::to_string(panel);
-    return made;
-  }();
-  return names;
 }
 
 class Page {
@@ -162,44 +188,29 @@ class Page {
   }
 
   // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
-  // holds what the page must change, panels by element id: the new captions, the
-  // cells whose dimming changed, the panels shown for the first time with
-  // the form's new size, and the failure.
+  // holds what the page must change: the panels given a caption and their
+  // captions, the cells whose dimming changed and how, the panels shown for
+  // the first time, the form's new size (empty fields when it keeps its
+  // size), and the failure's title and text when the command failed.
   void Run(std::string_view input, Answer& answer) {
-    const auto fields = Fields<kInputCount>(input);
-    const CommandResult& result = window_.Run(fields);
-    std::array<bool, kLastPanel + 1> captioned{};
-    answer.Begin("captions");
-    for (const int panel : result.captions) {
-      if (std::exchange(captioned[std::size_t(panel)], true)) continue;
-      answer.Field(PanelNames()[std::size_t(panel)]);
-      answer.Field(window_.Caption(panel));
-    }
-    std::array<bool, kLastPanel + 1> was_stale = stale_;
-    for (const auto& [panel, stale] : result.stale) stale_[std::size_t(panel)] = stale;
-    answer.Begin("stale");
-    for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) {
-      if (stale_[std::size_t(panel)] == was_stale[std::size_t(panel)]) continue;
-      answer.Field(PanelNames()[std::size_t(panel)]);
-      answer.Field(stale_[std::size_t(panel)] ? 1 : 0);
-    }
-    bool grown = false;
-    answer.Begin("shown");
-    for (const int panel : result.shown) {
-      if (std::exchange(shown_[std::size_t(panel)], true)) continue;
-      answer.Field(PanelNames()[std::size_t(panel)]);
-      grown = true;
-    }
-    if (grown) {
+    const CommandResult& result = window_.Run(Fields<kInputCount>(input));
+    answer.Keys(result.captioned);
+    ForEach(result.captioned, [&](int panel) { answer.Field(window_.Caption(panel)); });
+    answer.Keys(result.restyled);
+    ForEach(result.restyled, [&](int panel) { answer.Append(window_.IsStale(panel) ? '1' : '0'); });
+    answer.EndField();
+    answer.Keys(result.revealed);
+    if (result.revealed.any()) {
       const auto extent = form::VisibleExtent([this](const form::Control& control) {
         return control.visible || IsShownPanel(control);
       });
-      answer.Begin("size");
       answer.Field(extent ? extent->Right() : 0);
       answer.Field(extent ? extent->Bottom() : 0);
+    } else {
+      answer.Field("");
+      answer.Field("");
     }
     if (result.failure) {
-      answer.Begin("failure");
       answer.Field(result.failure->title);
       answer.Field(result.failure->text);
     }
@@ -228,19 +239,22 @@ class Page {
 
  private:
   bool IsShownPanel(const form::Control& control) const {
-    if (control.role != form::Role::Panel) return false;
-    const int panel = std::stoi(std::string(control.name.substr(std::string_view("Panel").size())));
-    return shown_[std::size_t(panel)];
+    return control.role == form::Role::Panel && window_.IsShown(PanelNumber(control));
   }
 
   PageWindow window_;
-  std::array<bool, kLastPanel + 1> shown_{};
-  std::array<bool, kLastPanel + 1> stale_{};
 };
 
-std::string g_input;
+// The input buffer, its room kept from call to call (a vector: see Answer).
+std::vector<char> g_input;
 Answer g_answer;
 std::optional<Page> g_page;
+
+// The first `size` bytes of the input buffer, which the script wrote.
+std::string_view Input(std::size_t size) {
+  assert(size <= g_input.size());
+  return {g_input.data(), size};
+}
 
 const char* Finish() { return g_answer.Data(); }
 
@@ -249,28 +263,28 @@ const char* Finish() { return g_answer.Data(); }
 
 extern "C" {
 
-// Room for `size` bytes of input, which the next call reads.
-EMSCRIPTEN_KEEPALIVE char* luntram_input(std::size_t size) {
-  luntram::web::g_input.resize(size);
+// Room for `room` bytes of input; the next call is told how many it reads.
+EMSCRIPTEN_KEEPALIVE char* luntram_input(std::size_t room) {
+  luntram::web::g_input.resize(room);
   return luntram::web::g_input.data();
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t luntram_answer_size() { return luntram::web::g_answer.Size(); }
 
 // The input: the module's path, the program file of the page.
-EMSCRIPTEN_KEEPALIVE const char* luntram_start() {
+EMSCRIPTEN_KEEPALIVE const char* luntram_start(std::size_t input_size) {
   using namespace luntram::web;
-  g_page.emplace(g_input);
+  g_page.emplace(Input(input_size));
   g_answer.Clear();
   g_page->Describe(g_answer);
   return Finish();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* luntram_run() {
+EMSCRIPTEN_KEEPALIVE const char* luntram_run(std::size_t input_size) {
   using namespace luntram::web;
   assert(g_page);
   g_answer.Clear();
-  g_page->Run(g_input, g_answer);
+  g_page->Run(Input(input_size), g_answer);
   return Finish();
 }
 
@@ -282,11 +296,11 @@ EMSCRIPTEN_KEEPALIVE const char* luntram_table_text() {
   return Finish();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* luntram_reload_separators() {
+EMSCRIPTEN_KEEPALIVE const char* luntram_reload_separators(std::size_t input_size) {
   using namespace luntram::web;
   assert(g_page);
   g_answer.Clear();
-  g_page->ReloadSeparators(g_input, g_answer);
+  g_page->ReloadSeparators(Input(input_size), g_answer);
   return Finish();
 }
 

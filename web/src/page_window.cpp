@@ -79,6 +79,13 @@ FailureDescription DescribePageFailure(std::exception_ptr failure) {
 
 }  // namespace
 
+int PanelNumber(const form::Control& panel) {
+  assert(panel.role == form::Role::Panel);
+  const int number = std::stoi(std::string(panel.name.substr(std::string_view("Panel").size())));
+  assert(IsTablePanel(number));
+  return number;
+}
+
 PageWindow::PageWindow(std::string_view module_path)
     : module_name_(ModuleName(module_path)),
       title_(detail::Utf8(
@@ -87,18 +94,13 @@ PageWindow::PageWindow(std::string_view module_path)
       previous_decimal_(decimal_) {
   for (const form::Control& control : form::Controls()) {
     if (control.role != form::Role::Panel) continue;
-    const int panel = std::stoi(std::string(control.name.substr(std::string_view("Panel").size())));
-    assert(IsTablePanel(panel));
-    captions_[std::size_t(panel)] = std::string(control.caption);
+    const int panel = PanelNumber(control);
+    captions_[std::size_t(panel)].assign(control.caption.begin(), control.caption.end());
   }
 }
 
 const CommandResult& PageWindow::Run(std::array<std::string_view, kInputCount> inputs) {
-  // The vectors keep their room from run to run.
-  result_.captions.clear();
-  result_.shown.clear();
-  result_.stale.clear();
-  result_.failure.reset();
+  result_ = {};
   inputs_ = inputs;
   try {
     stale_cells_.RunCommand(*this);
@@ -114,12 +116,17 @@ const CommandResult& PageWindow::Run(std::array<std::string_view, kInputCount> i
 
 std::string_view PageWindow::Caption(int panel) const {
   assert(IsTablePanel(panel));
-  return captions_[std::size_t(panel)];
+  const std::vector<char>& caption = captions_[std::size_t(panel)];
+  return {caption.data(), caption.size()};
+}
+
+bool PageWindow::IsShown(int panel) const {
+  assert(IsTablePanel(panel));
+  return shown_.test(std::size_t(panel));
 }
 
 std::string PageWindow::TableText() const {
-  return form::TableText(
-      [this](int panel) -> std::string_view { return captions_[std::size_t(panel)]; });
+  return form::TableText([this](int panel) -> std::string_view { return Caption(panel); });
 }
 
 bool PageWindow::ReloadSeparators() {
@@ -142,18 +149,21 @@ std::string_view PageWindow::ReadText(Input input) {
 
 void PageWindow::SetCaption(int panel, std::string_view text) {
   assert(IsTablePanel(panel));
-  captions_[std::size_t(panel)].assign(text);
-  result_.captions.push_back(panel);
+  captions_[std::size_t(panel)].assign(text.begin(), text.end());
+  result_.captioned.set(std::size_t(panel));
 }
 
 void PageWindow::ShowPanel(int panel) {
   assert(IsTablePanel(panel));
-  result_.shown.push_back(panel);
+  if (shown_.test(std::size_t(panel))) return;
+  shown_.set(std::size_t(panel));
+  result_.revealed.set(std::size_t(panel));
 }
 
-void PageWindow::SetStale(int panel, bool stale) {
+// Called once per command and cell, when its state changed.
+void PageWindow::SetStale(int panel, bool) {
   assert(IsTablePanel(panel));
-  result_.stale.emplace_back(panel, stale);
+  result_.restyled.set(std::size_t(panel));
 }
 
 }  // namespace luntram::web

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "luntram/failure_box.h"
@@ -20,11 +20,16 @@ namespace luntram::web {
 
 inline constexpr std::size_t kInputCount = 4;
 
-// What one command changed, in the order the command did it.
+using PanelSet = std::bitset<kLastPanel + 1>;
+
+// The number in a panel's name ("Panel13": 13).
+int PanelNumber(const form::Control& panel);
+
+// What one command changed.
 struct CommandResult {
-  std::vector<int> captions;                // panels given a new caption
-  std::vector<int> shown;                   // panels revealed
-  std::vector<std::pair<int, bool>> stale;  // panel, stale from now on
+  PanelSet captioned;                       // panels given a caption
+  PanelSet revealed;                        // panels shown for the first time
+  PanelSet restyled;                        // cells whose dimming changed; IsStale tells how
   std::optional<form::FailureBox> failure;  // its text as the box displays it
 };
 
@@ -42,6 +47,8 @@ class PageWindow final : public form::TableWindow {
 
   // A panel's caption now (UTF-8).
   std::string_view Caption(int panel) const;
+  bool IsShown(int panel) const;
+  bool IsStale(int cell) const { return stale_cells_.IsStale(cell); }
 
   // The whole table as the copy puts it on the clipboard.
   std::string TableText() const;
@@ -62,7 +69,10 @@ class PageWindow final : public form::TableWindow {
   std::string module_name_;
   std::string title_;
   std::array<std::string_view, kInputCount> inputs_;
-  std::array<std::string, kLastPanel + 1> captions_;
+  // In vectors: their assignments are compiled with the module, where the
+  // string's are calls into the library.
+  std::array<std::vector<char>, kLastPanel + 1> captions_;
+  PanelSet shown_;
   form::StaleCells stale_cells_;
   CommandResult result_;
   Separator decimal_;

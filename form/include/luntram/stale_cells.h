@@ -13,7 +13,8 @@ namespace luntram::form {
 // The ladder command's window with one more duty: showing a cell as stale.
 class TableWindow : public LadderWindow {
  public:
-  // panel in 13..36; called only when the cell's state changes.
+  // panel in 13..36; called once a command has ended, for each cell whose
+  // state differs from the one the window was last told (at first: current).
   virtual void SetStale(int panel, bool stale) = 0;
 };
 
@@ -29,9 +30,11 @@ class StaleCells {
 
  private:
   class Tracked;
-  void Set(TableWindow& window, int panel, bool stale);
+  using Cells = std::bitset<kLastPanel + 1>;
+  // Tells the window of each cell whose state is no longer as `shown`.
+  void Tell(TableWindow& window, const Cells& shown) const;
 
-  std::bitset<kLastPanel + 1> stale_;
+  Cells stale_;
 };
 
 }  // namespace luntram::form
