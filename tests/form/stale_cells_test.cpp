@@ -100,4 +100,34 @@ TEST_F(StaleCellsTest, ACommandWithoutDirectionCompletes) {
   EXPECT_TRUE(table_.stale.empty());
 }
 
+// The window hears of a cell once the command has ended, and only when the
+// cell ends it otherwise than it was shown: a command that completes after
+// one that completed tells nothing; a failure tells each cell it did not
+// write once, and so does the next completed command.
+TEST_F(StaleCellsTest, TheWindowHearsOnlyOfTheNetChange) {
+  ASSERT_FALSE(Run(kBuy));
+  table_.stale_changes = 0;
+  ASSERT_FALSE(Run(kBuy));
+  EXPECT_EQ(table_.stale_changes, 0);
+
+  constexpr int kUnwritten = 24 - 5;
+  ASSERT_TRUE(Run({"1E4931", "5", "Buy", "50"}));
+  EXPECT_EQ(table_.stale_changes, kUnwritten);
+  ASSERT_FALSE(Run(kBuy));
+  EXPECT_EQ(table_.stale_changes, 2 * kUnwritten);
+}
+
+// A window that paints a panel as its caption arrives (a Win32 static
+// control does) and asks then whether it is stale finds it current.
+TEST_F(StaleCellsTest, ACellIsCurrentBeforeItsCaptionArrives) {
+  ASSERT_TRUE(Run({"abc", "0,01", "Buy", "50"}));
+  std::vector<int> stale_when_painted;
+  table_.on_caption = [&](int panel) {
+    if (cells_.IsStale(panel)) stale_when_painted.push_back(panel);
+  };
+  ASSERT_FALSE(Run(kBuy));
+  EXPECT_TRUE(stale_when_painted.empty())
+      << stale_when_painted.size() << " cells, the first Panel" << stale_when_painted.front();
+}
+
 }  // namespace

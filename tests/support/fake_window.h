@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ class FakeWindow final : public Window {
   std::array<std::string, kLastPanel + 1> captions;
   std::array<bool, kLastPanel + 1> visible{};
   std::set<int> stale;
+  // SetStale calls so far.
+  int stale_changes = 0;
+  // Called as a caption arrives, as by a window that paints the panel then.
+  std::function<void(int panel)> on_caption;
 
   FakeWindow() { captions.fill(std::string(kOldCaption)); }
   explicit FakeWindow(InputTexts texts) : FakeWindow() { inputs = std::move(texts); }
@@ -66,6 +71,7 @@ class FakeWindow final : public Window {
     return {};
   }
   void SetCaption(int panel, std::string_view text) override {
+    if (on_caption) on_caption(panel);
     calls_.push_back(Caption(panel, text));
     captions.at(std::size_t(panel)) = text;
   }
@@ -82,6 +88,7 @@ class FakeWindow final : public Window {
   void SetStale(int panel, bool now_stale) {
     // A window is told only of changes.
     EXPECT_NE(stale.contains(panel), now_stale) << "Panel" << panel;
+    ++stale_changes;
     if (now_stale) {
       stale.insert(panel);
     } else {
