@@ -178,6 +178,42 @@ class Failures(unittest.TestCase):
                     self.assertEqual(panel_texts(driver)[36], ladders["Buy"][7][2])
 
 
+class LanguageChange(unittest.TestCase):
+    def test_the_number_format_follows_a_new_browser_language(self):
+        """The browser's language changed under a running page: its languages
+        and number formats are changed through the DevTools protocol, whose
+        override fires no event of its own, so the test sends the
+        languagechange that the browser sends on a change in its settings."""
+        ladders = worked_ladders()
+
+        def change_language(driver, lang):
+            agent = driver.execute_script("return navigator.userAgent")
+            driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                   {"userAgent": agent, "acceptLanguage": lang})
+            driver.execute_cdp_cmd("Emulation.setLocaleOverride", {"locale": lang})
+            driver.execute_script("window.dispatchEvent(new Event('languagechange'))")
+
+        def shown(driver):
+            return [driver.find_element(By.ID, "Edit1").get_attribute("value")] + [
+                Select(driver.find_element(By.ID, name)).options[0].text
+                for name in ("ComboBox1", "ComboBox3")]
+
+        with serve(SITE) as address, chromium("en-US") as driver:
+            open_page(driver, address)
+            self.assertEqual(shown(driver), ["1.30000", "0.01", "50"])
+            change_language(driver, "de-DE")
+            # The untouched entry and the lists follow; the chosen item stays.
+            self.assertEqual(shown(driver), ["1,30000", "0,01", "50"])
+            run(driver)
+            self.assertEqual(panel_texts(driver)[36], ladders["Buy"][7][2])
+            # A typed entry is the user's own and keeps its text.
+            set_entry(driver, "1,2")
+            change_language(driver, "en-US")
+            self.assertEqual(shown(driver), ["1,2", "0.01", "50"])
+            self.assertEqual(Select(driver.find_element(By.ID, "ComboBox1"))
+                             .first_selected_option.text, "0.01")
+
+
 class Keyboard(unittest.TestCase):
     def test_tab_order_entry_selection_and_button_keys(self):
         with serve(SITE) as address, chromium("ru-RU") as driver:
