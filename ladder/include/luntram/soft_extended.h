@@ -25,7 +25,7 @@ struct Result {
 // 16-byte image in two registers. WebAssembly's passes a copy in memory,
 // which the caller writes field by field and then copies in two 8-byte words:
 // a load wider than the store before it, which the processor cannot forward
-// and waits for, a third of a price's formatting there. A reference hands
+// and waits for: a quarter of a price's formatting there. A reference hands
 // over the image where it already is.
 #if defined(__wasm__)
 using Operand = const ExtendedBits&;
