@@ -55,3 +55,10 @@ LUNTRAM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 w
 # cut the bundled font to the form's characters.
 LUNTRAM_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium python3-fonttools
   python3-brotli)
+
+# The npm packages that the folder's package-lock.json pins, into its
+# node_modules, exactly as locked (`npm ci`).
+luntram_require_npm_packages() {
+  command -v npm >/dev/null 2>&1 || luntram_require_packages npm
+  (cd "$1" && npm ci --no-audit --no-fund --loglevel=error)
+}

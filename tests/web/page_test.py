@@ -52,13 +52,16 @@ def written_layout():
 
 
 def page_layout(driver):
-    """The same for the page's elements, in CSS pixels of the unscaled form."""
+    """The same for the page's elements, in CSS pixels of the unscaled form:
+    each element that is a control (an id under the form that is neither a
+    caption nor the readers' own), its parent the form or group around it."""
     return {name: tuple(row) for name, row in driver.execute_script(
         "const layout = {};"
         "for (const e of document.querySelectorAll("
-        "    '#Form1 > [id], #Form1 .group > [id]:not(.group-caption)')) {"
-        "  layout[e.id] = [e.parentElement.id, e.offsetLeft, e.offsetTop, e.offsetWidth,"
-        "                  e.offsetHeight, getComputedStyle(e).display !== 'none'];"
+        "    '#Form1 [id]:not(.group-caption):not(.reader-only):not([hidden])')) {"
+        "  const parent = e.parentElement.closest('#Form1, .group');"
+        "  layout[e.id] = [parent.id, e.offsetLeft, e.offsetTop, e.offsetWidth,"
+        "                  e.offsetHeight, e.checkVisibility()];"
         "}"
         "return layout;").items()}
 

@@ -7,6 +7,13 @@
   const formElement = document.getElementById('Form1');
   const failureBox = document.getElementById('FailureBox');
   const tableMenu = document.getElementById('TableMenu');
+  const announcement = document.getElementById('Announcement');
+  // A reader announces a live region's change once the browser has seen the
+  // region empty: the new text follows the clearing this much later.
+  const kAnnounceDelay = 100;
+  // The roles of the result table's panels, by their part of the table.
+  const kTableRoles = new Map([
+    ['column-header', 'columnheader'], ['row-header', 'rowheader'], ['cell', 'cell']]);
   // The phone-sized screen keeps this much of a margin around the form.
   const kScreenMargin = 16;
 
@@ -16,6 +23,10 @@
   let edit1Edited = false;
   let pointerFocus = false;
   let copyRequested = false;
+  let announcing = 0;
+  // The table and its rows, shown once a panel of theirs is.
+  let table = null;
+  let tableRows = [];
 
   function place(element, control) {
     element.style.left = control.left + 'px';
@@ -65,11 +76,14 @@
         element.textContent = control.caption;
         break;
       default:
+        // A cell is named by its text; the table's headers say where it is.
         element = document.createElement('div');
         element.className = 'panel';
         element.textContent = control.caption;
         element.dataset.tablePart = control.tablePart;
-        element.setAttribute('aria-label', control.readerName);
+        if (kTableRoles.has(control.tablePart)) {
+          element.setAttribute('role', kTableRoles.get(control.tablePart));
+        }
         break;
     }
     element.id = control.name;
@@ -98,6 +112,42 @@
     return element.value;
   }
 
+  // Tells a reader `text`, politely, once; the empty text silences the region.
+  function announce(text) {
+    clearTimeout(announcing);
+    announcement.textContent = '';
+    if (text === '') return;
+    announcing = setTimeout(() => {
+      announcement.textContent = text;
+    }, kAnnounceDelay);
+  }
+
+  // The result table's rows of panels, each row hidden while all its panels
+  // are, and the table while all its rows are: no empty row for a reader.
+  function makeTable() {
+    table = document.createElement('div');
+    table.className = 'result-table';
+    table.setAttribute('role', 'table');
+    tableRows = form.tableRows.map((names) => {
+      const row = document.createElement('div');
+      row.className = 'result-row';
+      row.setAttribute('role', 'row');
+      row.append(...names.map((name) => elements.get(name)));
+      return row;
+    });
+    table.append(...tableRows);
+    formElement.append(table);
+    showTable();
+  }
+
+  function showTable() {
+    for (const row of tableRows) {
+      row.classList.toggle('hidden',
+                           Array.from(row.children).every((p) => p.classList.contains('hidden')));
+    }
+    table.classList.toggle('hidden', tableRows.every((row) => row.classList.contains('hidden')));
+  }
+
   function showFailure(box) {
     document.getElementById('FailureBoxTitle').textContent = box.title;
     document.getElementById('FailureBoxText').textContent = box.text;
@@ -107,8 +157,14 @@
 
   function paint(result) {
     for (const [name, text] of result.captions) elements.get(name).textContent = text;
-    for (const [name, stale] of result.stale) elements.get(name).classList.toggle('stale', stale);
+    for (const [name, stale] of result.stale) {
+      const cell = elements.get(name);
+      cell.classList.toggle('stale', stale);
+      if (stale) cell.setAttribute('aria-describedby', 'StaleNote');
+      else cell.removeAttribute('aria-describedby');
+    }
     for (const name of result.shown) elements.get(name).classList.remove('hidden');
+    if (result.shown.length !== 0) showTable();
     if (result.size) resize(result.size);
   }
 
@@ -119,6 +175,8 @@
     requestAnimationFrame(() => {
       performance.measure('luntram-command-painted', 'luntram-command');
     });
+    // A failure is told by its box.
+    announce(result.announcement);
     if (result.failure) showFailure(result.failure);
   }
 
@@ -171,6 +229,7 @@
       copyRequested = false;
       event.clipboardData.setData('text/plain', module.tableText());
       event.preventDefault();
+      announce(form.copiedAnnouncement);
     });
     formElement.addEventListener('contextmenu', (event) => {
       const panel = event.target.closest('.panel');
@@ -200,18 +259,23 @@
   function build() {
     form = module.start(new URL('luntram.wasm', document.baseURI).pathname);
     document.title = form.caption;
+    // The window's title bar, for a reader's heading navigation.
+    document.getElementById('FormCaption').textContent = form.caption;
     const parents = new Map([[form.name, formElement]]);
     for (const control of form.controls) {
       const element = makeElement(control);
       elements.set(control.name, element);
-      parents.get(control.parent).append(element);
+      // The table's panels go into its rows.
+      if (!kTableRoles.has(control.tablePart)) parents.get(control.parent).append(element);
       if (control.role === 'group') parents.set(control.name, element);
     }
-    form.tabCycle.forEach((name, index) => {
-      elements.get(name).tabIndex = index + 1;
-    });
+    makeTable();
+    document.getElementById('StaleNote').textContent = form.staleDescription;
     resize({width: form.startWidth, height: form.startHeight});
     wireEvents();
+    // The controls come in the Tab cycle's order, so the browser's own order
+    // is the window's; the window starts in its first control.
+    elements.get(form.tabCycle[0]).focus();
     document.documentElement.dataset.ready = 'true';
     performance.mark('luntram-usable');
   }

@@ -43,12 +43,13 @@ function nameAt(keys, k) {
 }
 
 // The page's window for the module at `modulePath`: the form, its controls,
-// the names in Tab order and the inputs in the command's order. (Emscripten's
-// optimizer of this Debian release breaks destructuring in loops: records are
-// read by index.)
+// the result table's rows of panel names, the names in Tab order, the inputs
+// in the command's order and what a reader is told of a copy and of a stale
+// cell. (Emscripten's optimizer of this Debian release breaks destructuring
+// in loops: records are read by index.)
 Module['start'] = (modulePath) => {
   const size = putInput([modulePath]);
-  const described = {controls: [], tabCycle: [], inputs: []};
+  const described = {controls: [], tableRows: [], tabCycle: [], inputs: []};
   for (const record of answer(_luntram_start(size))) {
     const tag = record[0];
     if (tag === 'form') {
@@ -61,6 +62,11 @@ Module['start'] = (modulePath) => {
         name: record[1], role: record[2], parent: record[3], left: +record[4], top: +record[5],
         width: +record[6], height: +record[7], caption: record[8], items: items(record[9]),
         visible: record[10] === '1', readerName: record[11], tablePart: record[12]});
+    } else if (tag === 'row') {
+      described.tableRows.push(record.slice(1));
+    } else if (tag === 'reader') {
+      described.copiedAnnouncement = record[1];
+      described.staleDescription = record[2];
     } else if (tag === 'tab') {
       described.tabCycle = record.slice(1);
     } else if (tag === 'inputs') {
@@ -71,7 +77,8 @@ Module['start'] = (modulePath) => {
   return described;
 };
 
-// The command on the inputs' texts (Edit1, ComboBox1..3): what to paint.
+// The command on the inputs' texts (Edit1, ComboBox1..3): what to paint and
+// what to tell a reader.
 // Its answer is fields alone (page_module.cpp), split once.
 Module['command'] = (inputs) => {
   const fields = answerText(_luntram_run(putInput(inputs))).split(kFieldEnd);
@@ -88,8 +95,9 @@ Module['command'] = (inputs) => {
   for (let k = 0; k < shownKeys.length; ++k) shown[k] = nameAt(shownKeys, k);
   const width = fields[at++];
   const height = fields[at++];
+  const announcement = fields[at++];
   return {
-    captions, stale, shown,
+    captions, stale, shown, announcement,
     size: width === '' ? null : {width: +width, height: +height},
     // Past the last field's end only the empty rest of the split.
     failure: at < fields.length - 1 ? {title: fields[at], text: fields[at + 1]} : null,

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "luntram/application_text.h"
 #include "luntram/form_description.h"
 #include "luntram/ladder_command.h"
 #include "luntram/reader_names.h"
@@ -91,6 +92,11 @@ const std::array<char, kLastPanel + 1>& PanelKeys() {
   return keys;
 }
 
+// A panel's control in the form table.
+const form::Control& PanelControl(int panel) {
+  return form::Controls()[std::size_t(PanelKeys()[std::size_t(panel)] - kKeyBase)];
+}
+
 // The panels of the set in ascending order.
 template <class Visit>
 void ForEach(const PanelSet& panels, Visit&& visit) {
@@ -139,6 +145,18 @@ void Items(Answer& answer, const form::Control& control) {
   answer.Field(items);
 }
 
+// The ladder levels whose three cells the command wrote.
+int LevelsWritten(const PanelSet& captioned) {
+  int levels = 0;
+  for (int row = 1; row < form::kTableRows; ++row) {
+    bool written = true;
+    for (std::size_t column = 1; column < form::kTableColumns; ++column)
+      written = written && captioned.test(std::size_t(form::TablePanel(row, column)));
+    levels += written ? 1 : 0;
+  }
+  return levels;
+}
+
 // The input's fields, each ended by kFieldEnd.
 template <std::size_t kCount>
 std::array<std::string_view, kCount> Fields(std::string_view input) {
@@ -157,8 +175,10 @@ class Page {
  public:
   explicit Page(std::string_view module_path) : window_(module_path) {}
 
-  // The form, its controls in the table's (creation) order, and the names
-  // in Tab order.
+  // The form, its controls in the table's (creation) order, the result
+  // table's rows (each its panels' names, column by column), the names in
+  // Tab order, the inputs, and what a reader is told of a copy and of a
+  // stale cell.
   void Describe(Answer& answer) const {
     const auto extent = form::VisibleExtent([](const form::Control& c) { return c.visible; });
     answer.Begin("form");
@@ -181,17 +201,27 @@ class Page {
       answer.Field(form::ReaderName(control));
       answer.Field(TablePartName(form::PartOfTable(control)));
     }
+    for (int row = 0; row < form::kTableRows; ++row) {
+      answer.Begin("row");
+      for (std::size_t column = 0; column < form::kTableColumns; ++column)
+        answer.Field(PanelControl(form::TablePanel(row, column)).name);
+    }
     answer.Begin("tab");
     for (const form::Control* control : form::TabCycle()) answer.Field(control->name);
     answer.Begin("inputs");
     for (std::size_t index = 0; index < kInputCount; ++index) answer.Field(InputNameAt(index));
+    answer.Begin("reader");
+    answer.Field(kTableCopiedAnnouncement);
+    answer.Field(kStaleCellDescription);
   }
 
   // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
   // holds what the page must change: the panels given a caption and their
   // captions, the cells whose dimming changed and how, the panels shown for
   // the first time, the form's new size (empty fields when it keeps its
-  // size), and the failure's title and text when the command failed.
+  // size), what a reader is told of the result (empty after a failure,
+  // which the box tells), and the failure's title and text when the
+  // command failed.
   void Run(std::string_view input, Answer& answer) {
     const CommandResult& result = window_.Run(Fields<kInputCount>(input));
     answer.Keys(result.captioned);
@@ -210,6 +240,8 @@ class Page {
       answer.Field("");
       answer.Field("");
     }
+    answer.Field(result.failure ? std::string()
+                                : CommandDoneAnnouncement(LevelsWritten(result.captioned)));
     if (result.failure) {
       answer.Field(result.failure->title);
       answer.Field(result.failure->text);
