@@ -153,12 +153,13 @@ def stale_ids(driver):
         "return Array.from(document.querySelectorAll('.panel.stale'), (e) => e.id);"))
 
 
-# Every text the live region takes, as a reader hears each once.
+# Every text the live region takes, one entry per task that changed it: a
+# reader hears each text once, and the region must be seen empty between two
+# texts for a repeated one to be heard again.
 RECORD_ANNOUNCEMENTS = (
     "window.announced = [];"
     "new MutationObserver(() => {"
-    "  const text = document.getElementById('Announcement').textContent;"
-    "  if (text !== '') window.announced.push(text);"
+    "  window.announced.push(document.getElementById('Announcement').textContent);"
     "}).observe(document.getElementById('Announcement'),"
     "           {childList: true, characterData: true, subtree: true});")
 
@@ -308,11 +309,12 @@ class ReaderTree(unittest.TestCase):
             wait_for_live_text(driver, CALCULATED)
             self.assertEqual(table_rows(Tree(driver))[2][1:],
                              [("cell", c, "") for c in ladders["Sell"][1]])
-            self.assertEqual(announced(driver), [NO_LEVEL, CALCULATED, CALCULATED])
+            self.assertEqual(announced(driver), [NO_LEVEL, "", CALCULATED, "", CALCULATED])
 
             ActionChains(driver).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
             wait_for_live_text(driver, COPIED)
-            self.assertEqual(announced(driver), [NO_LEVEL, CALCULATED, CALCULATED, COPIED])
+            told = [NO_LEVEL, "", CALCULATED, "", CALCULATED, "", COPIED]
+            self.assertEqual(announced(driver), told)
 
             # A failure: its dialog tells it, the live region says nothing,
             # and every dimmed cell, and only those, reads as stale.
@@ -332,11 +334,12 @@ class ReaderTree(unittest.TestCase):
                                      f"Panel{panel}")
             self.assertEqual(table_rows(Tree(driver))[1][1], ("cell", "abc", ""))
             self.assertEqual(live_text(Tree(driver)), "")
-            self.assertEqual(announced(driver), [NO_LEVEL, CALCULATED, CALCULATED, COPIED])
+            self.assertEqual(announced(driver), told + [""])
 
             # The next command that completes makes every cell current.
             run(driver, entry="1,30000")
             wait_for_live_text(driver, CALCULATED)
+            self.assertEqual(announced(driver), told + ["", CALCULATED])
             self.assertEqual({d for row in table_rows(Tree(driver)) for _, _, d in row}, {""})
             self.assertEqual(axe_violations(driver), [])
 
