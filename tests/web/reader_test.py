@@ -7,7 +7,6 @@ a failure; and the stale cells' contrast measured on screenshots.
 
 Usage: reader_test.py <site folder> <worked_ladders.h> <axe.min.js>"""
 import base64
-import re
 import struct
 import sys
 import unittest
@@ -17,36 +16,27 @@ from pathlib import Path
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select, WebDriverWait
+from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, str(Path(__file__).parent))
+import page_test  # noqa: E402
 from page_session import chromium, open_page, serve  # noqa: E402
+from page_test import CELLS, HEADER, close_dialog, run  # noqa: E402
+from page_test import stale_panels as stale_ids  # noqa: E402
 
 SITE = Path(sys.argv[1]) if len(sys.argv) > 1 else None
 LADDERS = Path(sys.argv[2]) if len(sys.argv) > 2 else None
 AXE = Path(sys.argv[3]) if len(sys.argv) > 3 else None
+# The worked ladders as the page test reads them.
+page_test.LADDERS = LADDERS
+worked_ladders = page_test.worked_ladders
 
-HEADER = ["№ Лота", "Цена открытия", "Колличество лотов", "Цена Проита"]
-# Row r's entry, lot and profit panels, as the form numbers them.
-CELLS = [(13, 14, 15)] + [(14 + r, 21 + r, 28 + r) for r in range(2, 9)]
 STALE = "устарело"
 CALCULATED = "Рассчитано: 8 уровней"
 NO_LEVEL = "Рассчитано: 0 уровней"
 COPIED = "Таблица скопирована"
 # The lowest contrast that WCAG gives readable text.
 MIN_CONTRAST = 4.5
-
-
-def worked_ladders():
-    """{"Buy": rows, "Sell": rows} from the core's test tables, decimal comma."""
-    text = LADDERS.read_text(encoding="utf-8")
-    ladders = {}
-    for name, direction in (("kBuyLadder", "Buy"), ("kSellLadder", "Sell")):
-        body = text[text.index(name):]
-        body = body[:body.index("}};")]
-        ladders[direction] = re.findall(r'\{"([^"]*)", "([^"]*)", "([^"]*)"\}', body)
-        assert len(ladders[direction]) == 8, name
-    return ladders
 
 
 # ---- Chromium's accessibility tree --------------------------------------
@@ -130,28 +120,6 @@ def wait_for_live_text(driver, expected):
 
 
 # ---- the page -----------------------------------------------------------
-
-def run(driver, entry=None, direction="Buy"):
-    if entry is not None:
-        driver.execute_script(
-            "const e = document.getElementById('Edit1'); e.value = arguments[0];"
-            "e.dispatchEvent(new Event('input'));", entry)
-    Select(driver.find_element(By.ID, "ComboBox1")).select_by_index(0)
-    Select(driver.find_element(By.ID, "ComboBox2")).select_by_visible_text(direction)
-    Select(driver.find_element(By.ID, "ComboBox3")).select_by_index(0)
-    driver.find_element(By.ID, "Button1").click()
-
-
-def close_dialog(driver):
-    driver.find_element(By.ID, "FailureBoxOK").click()
-    WebDriverWait(driver, 5).until(
-        lambda d: not d.execute_script("return document.getElementById('FailureBox').open"))
-
-
-def stale_ids(driver):
-    return set(driver.execute_script(
-        "return Array.from(document.querySelectorAll('.panel.stale'), (e) => e.id);"))
-
 
 # Every text the live region takes, one entry per task that changed it: a
 # reader hears each text once, and the region must be seen empty between two
