@@ -10,6 +10,7 @@
 #include <QPair>
 #include <QRect>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 
 #include "Unit1.h"
@@ -241,10 +242,17 @@ class FormAccessible final : public QAccessibleWidget {
 
 // A list of the form that lies over its frame instead of inside it: as Qt's
 // own list on Linux (named by its choice, its item view its one child), and
-// labelled by that frame, which Qt finds only around a list.
-class FramedListAccessible final : public QAccessibleWidget {
+// labelled by that frame, which Qt finds only around a list. Since its label
+// takes the place of its name, its choice is its text as well, which readers
+// speak as a list's value.
+class FramedListAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit FramedListAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
 
   int childCount() const override { return 1; }
   QAccessibleInterface* child(int index) const override {
@@ -286,6 +294,30 @@ class FramedListAccessible final : public QAccessibleWidget {
       list.showPopup();
   }
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  // The choice as read-only text, with no selection and the caret at its
+  // start.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override {
+    const QString chosen = List().currentText();
+    if (end < 0 || end > chosen.size()) end = int(chosen.size());
+    start = std::clamp(start, 0, end);
+    return chosen.mid(start, end - start);
+  }
+  int characterCount() const override { return int(List().currentText().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
 
  private:
   const QComboBox& List() const { return *static_cast<const QComboBox*>(widget()); }
