@@ -32,7 +32,7 @@ Rgb DimmedTextColour(Rgb text, Rgb background) {
   // background (strictly so for greys); the search keeps a step known to
   // have enough of it, so that whatever the colours the result has.
   constexpr int kSteps = 256;
-  if (ContrastRatio(text, background) < kLeastTextContrast) return text;
+  if (ContrastRatio(text, background) < kDimmedTextContrast) return text;
   int low = 0;        // known to keep enough contrast
   int high = kSteps;  // the background itself, known not to
   while (high - low > 1) {
@@ -40,12 +40,12 @@ Rgb DimmedTextColour(Rgb text, Rgb background) {
     const Rgb mixed{Mix(text.red, background.red, middle, kSteps),
                     Mix(text.green, background.green, middle, kSteps),
                     Mix(text.blue, background.blue, middle, kSteps)};
-    (ContrastRatio(mixed, background) >= kLeastTextContrast ? low : high) = middle;
+    (ContrastRatio(mixed, background) >= kDimmedTextContrast ? low : high) = middle;
   }
   const Rgb dimmed{Mix(text.red, background.red, low, kSteps),
                    Mix(text.green, background.green, low, kSteps),
                    Mix(text.blue, background.blue, low, kSteps)};
-  assert(ContrastRatio(dimmed, background) >= kLeastTextContrast);
+  assert(ContrastRatio(dimmed, background) >= kDimmedTextContrast);
   return dimmed;
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using luntram::form::ContrastRatio;
 using luntram::form::DimmedTextColour;
-using luntram::form::kLeastTextContrast;
+using luntram::form::kDimmedTextContrast;
 using luntram::form::Rgb;
 
 TEST(TextContrast, RatioOfKnownPairs) {
@@ -38,14 +38,14 @@ class DimmedTextTest : public testing::TestWithParam<PaletteRow> {};
 
 // Readable, yet plainly fainter than current text: between the text and the
 // background channel by channel, with enough contrast, and as near the
-// background as that allows (within 0.3 of the least contrast).
+// background as that allows (within 0.3 of the contrast aimed at).
 TEST_P(DimmedTextTest, ReadableAndFainterThanText) {
   const Rgb text = GetParam().text;
   const Rgb background = GetParam().background;
   const Rgb dimmed = DimmedTextColour(text, background);
-  EXPECT_GE(ContrastRatio(dimmed, background), kLeastTextContrast);
+  EXPECT_GE(ContrastRatio(dimmed, background), kDimmedTextContrast);
   EXPECT_LT(ContrastRatio(dimmed, background), ContrastRatio(text, background) - 1.0);
-  EXPECT_LT(ContrastRatio(dimmed, background), kLeastTextContrast + 0.3);
+  EXPECT_LT(ContrastRatio(dimmed, background), kDimmedTextContrast + 0.3);
   const auto between = [](int channel, int from, int to) {
     return channel >= std::min(from, to) && channel <= std::max(from, to);
   };
@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Text that is too faint already cannot be dimmed further and stays as it is.
 TEST(TextContrast, FaintTextStaysAsItIs) {
-  const Rgb text{0x9F, 0x9F, 0x9F};
-  EXPECT_EQ(DimmedTextColour(text, {0xEF, 0xEF, 0xEF}), text);
+  for (const Rgb text : {Rgb{0x9F, 0x9F, 0x9F}, Rgb{0x70, 0x70, 0x70}})
+    EXPECT_EQ(DimmedTextColour(text, {0xEF, 0xEF, 0xEF}), text);
 }
 
 }  // namespace

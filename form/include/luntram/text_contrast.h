@@ -18,6 +18,11 @@ struct Rgb {
 // The least contrast of a text colour against its background that keeps
 // normal-sized text readable.
 inline constexpr double kLeastTextContrast = 4.5;
+// The contrast a dimmed colour is made with. Smoothed glyphs of small text
+// never show their full colour: their strongest pixels fall some 5 % short
+// of it in contrast (measured on the X server's pixels), so the colour drawn
+// keeps a margin above kLeastTextContrast for the text seen to reach it.
+inline constexpr double kDimmedTextContrast = 5.0;
 
 // The contrast ratio of two sRGB colours, (L1 + 0.05) / (L2 + 0.05) of their
 // relative luminances, the lighter first: 1 for equal colours, 21 for black
@@ -25,7 +30,7 @@ inline constexpr double kLeastTextContrast = 4.5;
 double ContrastRatio(Rgb first, Rgb second);
 
 // The colour between `text` and `background` that lies nearest the
-// background while its contrast against it is still kLeastTextContrast or
+// background while its contrast against it is still kDimmedTextContrast or
 // more; `text` itself when that has less contrast already.
 Rgb DimmedTextColour(Rgb text, Rgb background);
 
