@@ -2,7 +2,7 @@
 // the default, a dark and two high-contrast palettes, the text of a cell a
 // failed command left stale has a contrast of 4.5:1 or more against the
 // cell's face, and less than the current cells' text. Run on a real display
-// (stale_contrast_test.sh starts Xvfb), the screen grabbed as a user sees it.
+// (on_display.sh starts Xvfb), the screen grabbed as a user sees it.
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -86,7 +86,7 @@ class StaleContrastTest : public QObject {
   void initTestCase() {
     luntram::test::UseCommaSeparators();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-      QSKIP("needs a real X display: run through stale_contrast_test.sh");
+      QSKIP("needs a real X display: run through on_display.sh");
     startup_ = QApplication::palette();
   }
 

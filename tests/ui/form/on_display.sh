@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs stale_contrast_test on a private X display, where it grabs the
-# server's own pixels.
-# Usage: stale_contrast_test.sh TEST_PROGRAM WORK_DIR
+# Runs a form test on a private X display: there it grabs the server's own
+# pixels, and Qt's accessibility can be made active.
+# Usage: on_display.sh TEST_PROGRAM WORK_DIR
 set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/window_display.sh"
