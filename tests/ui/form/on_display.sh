@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs a form test on a private X display: there it grabs the server's own
-# pixels, and Qt's accessibility can be made active.
+# Runs a form test on a private X display, where it grabs the server's own
+# pixels.
 # Usage: on_display.sh TEST_PROGRAM WORK_DIR
 set -uo pipefail
 
