@@ -18,8 +18,8 @@ class TPanel;
 namespace luntram::ui {
 
 // Installs the accessibility factories of the form, its panels and its
-// lists; at once idempotent and needed before the form's first widget is
-// made, since Qt may ask for a widget's interface while building it.
+// lists, once however often it is called. Called before the form's first
+// widget is made: Qt may ask for a widget's interface while building it.
 void InstallReaderAccess();
 
 // The result table as a reader walks it: kTableRows rows of kTableColumns
