@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -61,24 +60,6 @@ std::string StartupFailureText(std::string_view class_name, std::string_view mod
 std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name) {
   return StartupFailureText(failure.class_name, module_name, kUnknownFailureAddress,
                             failure.message);
-}
-
-std::string CommandDoneAnnouncement(int levels) {
-  assert(levels >= 0);
-  // Russian counts take the singular after 1 (but not 11), the genitive
-  // singular after 2 to 4 (but not 12 to 14) and the genitive plural after
-  // the rest.
-  const int last_two = levels % 100;
-  const int last = levels % 10;
-  std::string_view noun = "уровней";
-  if (last == 1 && last_two != 11) {
-    noun = "уровень";
-  } else if (last >= 2 && last <= 4 && (last_two < 12 || last_two > 14)) {
-    noun = "уровня";
-  }
-  std::string text = "Рассчитано: ";
-  text.append(std::to_string(levels)).append(" ").append(noun);
-  return text;
 }
 
 }  // namespace luntram

@@ -120,13 +120,26 @@ std::string ReaderName(const Control& control) {
     case TablePart::None:
       break;
   }
-  if (control.role == Role::Edit || control.role == Role::DropDownList) {
+  if (const Control* frame = ReaderLabelOf(control)) {
     // An edit box's caption is its text, and a list has none.
-    const Control* frame = FrameOf(control);
-    assert(frame != nullptr);
     return std::string(frame->caption);
   }
   return std::string(control.caption);
+}
+
+const Control* ReaderLabelOf(const Control& control) {
+  if (control.role != Role::Edit && control.role != Role::DropDownList) return nullptr;
+  const Control* frame = FrameOf(control);
+  assert(frame != nullptr);
+  return frame;
+}
+
+std::string CellReaderName(std::string_view text, bool stale) {
+  std::string name(text);
+  if (!stale) return name;
+  if (!name.empty()) name += kColumnSeparator;
+  name += kStaleCellWord;
+  return name;
 }
 
 }  // namespace luntram::form

@@ -25,19 +25,22 @@ class StaleCells::Tracked final : public LadderWindow {
   void SetCaption(int panel, std::string_view text) override {
     assert(IsCell(panel));
     cells_.stale_.reset(std::size_t(panel));
+    wrote_ = true;
     window_.SetCaption(panel, text);
   }
+  bool Wrote() const { return wrote_; }
   void ShowPanel(int panel) override { window_.ShowPanel(panel); }
 
  private:
   TableWindow& window_;
   StaleCells& cells_;
+  bool wrote_ = false;
 };
 
 // The window hears of a cell only when the command has ended, and only when
 // the cell changed from what the window showed before: a command that
 // completes after one that completed tells it nothing.
-void StaleCells::RunCommand(TableWindow& window) {
+bool StaleCells::RunCommand(TableWindow& window) {
   const Cells shown = stale_;
   for (int cell = kFirstCell; cell <= kLastPanel; ++cell) stale_.set(std::size_t(cell));
   Tracked tracked(window, *this);
@@ -49,6 +52,7 @@ void StaleCells::RunCommand(TableWindow& window) {
   }
   stale_.reset();
   Tell(window, shown);
+  return tracked.Wrote();
 }
 
 bool StaleCells::IsStale(int panel) const {

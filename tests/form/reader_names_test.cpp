@@ -10,8 +10,10 @@
 
 namespace {
 
+using luntram::form::CellReaderName;
 using luntram::form::FindControl;
 using luntram::form::PartOfTable;
+using luntram::form::ReaderLabelOf;
 using luntram::form::ReaderName;
 using luntram::form::ReaderRole;
 using luntram::form::ReaderRoleOf;
@@ -78,6 +80,38 @@ TEST(ReaderNames, EveryCellNamedByItsLadderRowAndColumn) {
       EXPECT_EQ(PartOfTable(*cell), TablePart::Cell) << cell->name;
       EXPECT_EQ(ReaderName(*cell), row_name + column) << cell->name;
     }
+  }
+}
+
+// A cell is named by its text, and a stale one says so after it.
+TEST(ReaderNames, ACellsNameIsItsTextAndWhetherItIsStale) {
+  struct Row {
+    const char* text;
+    bool stale;
+    const char* name;
+  };
+  for (const Row& row :
+       {Row{"1,29850", false, "1,29850"}, Row{"1,29850", true, "1,29850, устарело"},
+        Row{"", false, ""}, Row{"", true, "устарело"}, Row{"1 234,5", true, "1 234,5, устарело"}})
+    EXPECT_EQ(CellReaderName(row.text, row.stale), row.name) << row.text << " " << row.stale;
+}
+
+// Each input is labelled by the frame that names it, ComboBox1 too, which
+// lies over its frame without being its child; nothing else has a label.
+TEST(ReaderNames, EachInputIsLabelledByItsFrame) {
+  for (const auto& [input, frame] :
+       {std::pair{"Edit1", "GroupBox1"}, std::pair{"ComboBox1", "GroupBox2"},
+        std::pair{"ComboBox2", "GroupBox3"}, std::pair{"ComboBox3", "GroupBox4"}}) {
+    const auto* control = FindControl(input);
+    ASSERT_NE(control, nullptr);
+    const auto* label = ReaderLabelOf(*control);
+    ASSERT_NE(label, nullptr) << input;
+    EXPECT_EQ(label->name, frame) << input;
+  }
+  for (const char* other : {"GroupBox2", "Button1", "Panel1", "Panel5", "Panel16"}) {
+    const auto* control = FindControl(other);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(ReaderLabelOf(*control), nullptr) << other;
   }
 }
 

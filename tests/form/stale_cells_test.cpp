@@ -100,6 +100,17 @@ TEST_F(StaleCellsTest, ACommandWithoutDirectionCompletes) {
   EXPECT_TRUE(table_.stale.empty());
 }
 
+// The command says whether it wrote the table, so that a window can tell a
+// reader what it did: a ladder, or nothing for want of a direction.
+TEST_F(StaleCellsTest, TheCommandTellsWhetherItWroteTheTable) {
+  table_.inputs = kBuy;
+  EXPECT_TRUE(cells_.RunCommand(table_));
+  table_.inputs = {"1,30000", "0,01", "", "50"};
+  EXPECT_FALSE(cells_.RunCommand(table_));
+  table_.inputs = {"1,30000", "0,01", "Sell", "50"};
+  EXPECT_TRUE(cells_.RunCommand(table_));
+}
+
 // The window hears of a cell once the command has ended, and only when the
 // cell ends it otherwise than it was shown: a command that completes after
 // one that completed tells nothing; a failure tells each cell it did not

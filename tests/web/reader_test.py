@@ -33,7 +33,7 @@ worked_ladders = page_test.worked_ladders
 
 STALE = "устарело"
 CALCULATED = "Рассчитано: 8 уровней"
-NO_LEVEL = "Рассчитано: 0 уровней"
+NO_LEVEL = "Направление не выбрано: ничего не рассчитано"
 COPIED = "Таблица скопирована"
 # The lowest contrast that WCAG gives readable text.
 MIN_CONTRAST = 4.5

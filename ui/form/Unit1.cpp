@@ -20,12 +20,14 @@
 #include "auto_select.h"
 #include "edit_history.h"
 #include "form_builder.h"
+#include "luntram/announcements.h"
 #include "luntram/handler_border.h"
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
 #include "qt_text.h"
+#include "reader_access.h"
 #include "table_copy.h"
 #include "window_fit.h"
 #include "x11_window.h"
@@ -114,6 +116,7 @@ class FormLadderWindow final : public luntram::form::TableWindow {
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
+  luntram::ui::InstallReaderAccess();
   shown_decimal_ = luntram::DecimalMark();
   controls_ = luntram::ui::BuildForm(*this, shown_decimal_);
   GroupBox1 = Built<QGroupBox>("GroupBox1");
@@ -128,6 +131,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   for (std::size_t i = 0; i < kPanelFields.size(); ++i)
     this->*kPanelFields[i] = panels_[i] = Built<TPanel>("Panel" + std::to_string(i + 1));
 
+  new luntram::ui::ReaderTable(*this);
+  announcer_ = new luntram::ui::ReaderAnnouncer(*this);
   NameForReaders();
 
   const auto described = luntram::form::Controls();
@@ -167,17 +172,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
 
 void TForm1::Button1Click(QObject*) {
   FormLadderWindow window(*this);
-  stale_.RunCommand(window);
+  const bool wrote_ladder = stale_.RunCommand(window);
+  announcer_->Announce(FromUtf8(luntram::form::CommandAnnouncement(wrote_ladder)));
 }
 
 void TForm1::NameForReaders() {
   for (const luntram::form::Control& control : luntram::form::Controls()) {
     auto* widget = findChild<QWidget*>(QString::fromUtf8(control.name.data(), control.name.size()));
     Q_ASSERT(widget != nullptr);
-    const std::string name = luntram::form::ReaderName(control);
-    widget->setAccessibleName(FromUtf8(name));
-    if (auto* panel = qobject_cast<TPanel*>(widget))
-      panel->setReaderRole(luntram::form::ReaderRoleOf(control));
+    const QString name = FromUtf8(luntram::form::ReaderName(control));
+    const luntram::form::ReaderRole role = luntram::form::ReaderRoleOf(control);
+    // A cell's name is its text; what the form names it by is its place.
+    if (role == luntram::form::ReaderRole::Cell)
+      widget->setAccessibleDescription(name);
+    else
+      widget->setAccessibleName(name);
+    if (auto* panel = qobject_cast<TPanel*>(widget)) panel->setReaderRole(role);
   }
 }
 
@@ -237,7 +247,9 @@ QString TForm1::TableText() const {
 
 void TForm1::CopyTable() {
   const QString text = TableText();
-  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+  if (text.isEmpty()) return;
+  QGuiApplication::clipboard()->setText(text);
+  announcer_->Announce(FromUtf8(luntram::form::kTableCopiedAnnouncement));
 }
 
 void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {

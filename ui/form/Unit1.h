@@ -25,7 +25,8 @@ class QPushButton;
 
 namespace luntram::ui {
 class ClientAutoSize;
-}
+class ReaderAnnouncer;
+}  // namespace luntram::ui
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -36,7 +37,8 @@ class TForm1 : public QWidget {
   explicit TForm1(QWidget* parent = nullptr);
 
   // The ladder command. Failures leave it unhandled; the click slot runs it
-  // through the handler border. Stale cells are drawn dimmed.
+  // through the handler border. Stale cells are drawn dimmed. A completed
+  // command tells readers what it did.
   void Button1Click(QObject* sender);
 
   // Panel1 .. Panel36 by number.
@@ -52,8 +54,8 @@ class TForm1 : public QWidget {
   // empty while the table is hidden.
   QString TableText() const;
   // Puts TableText on the clipboard: Ctrl+C in the window (in the edit box
-  // only while nothing there is selected) and the table's context menu.
-  // Does nothing while the table is hidden.
+  // only while nothing there is selected) and the table's context menu; and
+  // tells readers so. Does nothing while the table is hidden.
   void CopyTable();
 
   // For tests: the clock of the three lists' prefix search.
@@ -128,6 +130,7 @@ class TForm1 : public QWidget {
   std::array<TPanel*, luntram::kLastPanel> panels_{};
   std::vector<luntram::ui::PrefixSearch*> searches_;
   luntram::ui::ClientAutoSize* auto_size_ = nullptr;
+  luntram::ui::ReaderAnnouncer* announcer_ = nullptr;
   luntram::form::StaleCells stale_;
   // The decimal separator that the shipped texts are shown with.
   luntram::Separator shown_decimal_;

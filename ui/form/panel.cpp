@@ -1,12 +1,15 @@
 #include "panel.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QRectF>
 #include <QTransform>
 #include <algorithm>
+#include <cstdint>
+
+#include "luntram/text_contrast.h"
+#include "reader_access.h"
 
 namespace {
 
@@ -25,59 +28,20 @@ QString ShownPart(const QString& caption) {
   return caption.mid(start, length);
 }
 
-using luntram::form::ReaderRole;
-
-QAccessible::Role AccessibleRole(ReaderRole role) {
-  switch (role) {
-    case ReaderRole::ColumnHeader:
-      return QAccessible::ColumnHeader;
-    case ReaderRole::RowHeader:
-      return QAccessible::RowHeader;
-    case ReaderRole::Cell:
-      return QAccessible::Cell;
-    // The inputs, the button and the frames are Qt's own widgets, which
-    // announce these roles themselves; no panel has them.
-    case ReaderRole::Grouping:
-    case ReaderRole::Text:
-    case ReaderRole::ComboBox:
-    case ReaderRole::PushButton:
-    case ReaderRole::StaticText:
-      break;
-  }
-  return QAccessible::StaticText;
-}
-
-// Without it a panel is a plain widget, which readers take for a filler and
-// pass over with its caption unread.
-class PanelAccessible final : public QAccessibleWidget {
- public:
-  explicit PanelAccessible(TPanel* panel) : QAccessibleWidget(panel) {}
-
-  QAccessible::Role role() const override { return AccessibleRole(Panel().readerRole()); }
-
-  QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Description && Panel().readerRole() == ReaderRole::Cell)
-      return Panel().caption();
-    return QAccessibleWidget::text(kind);
-  }
-
- private:
-  const TPanel& Panel() const { return *static_cast<const TPanel*>(widget()); }
-};
-
-QAccessibleInterface* PanelAccessibleFactory(const QString& class_name, QObject* object) {
-  if (class_name != QLatin1String(TPanel::staticMetaObject.className())) return nullptr;
-  return new PanelAccessible(static_cast<TPanel*>(object));
+// The stale text's colour, readable on whatever palette the panel has.
+QColor DimmedColour(const QColor& text, const QColor& background) {
+  const auto rgb = [](const QColor& colour) {
+    return luntram::form::Rgb{std::uint8_t(colour.red()), std::uint8_t(colour.green()),
+                              std::uint8_t(colour.blue())};
+  };
+  const luntram::form::Rgb dimmed = luntram::form::DimmedTextColour(rgb(text), rgb(background));
+  return QColor(dimmed.red, dimmed.green, dimmed.blue);
 }
 
 }  // namespace
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
-  static const bool factory_installed = [] {
-    QAccessible::installFactory(&PanelAccessibleFactory);
-    return true;
-  }();
-  Q_UNUSED(factory_installed);
+  luntram::ui::InstallReaderAccess();
   setFocusPolicy(Qt::NoFocus);
   setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
@@ -88,16 +52,21 @@ void TPanel::setCaption(const QString& caption) {
   caption_ = caption;
   shown_ = ShownPart(caption_);
   update();
-  if (reader_role_ == luntram::form::ReaderRole::Cell) {
-    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
-  }
+  TellReadersOfName();
 }
 
 void TPanel::setDimmed(bool dimmed) {
   if (dimmed == dimmed_) return;
   dimmed_ = dimmed;
   update();
+  TellReadersOfName();
+}
+
+// A cell's name is its text and whether it is stale.
+void TPanel::TellReadersOfName() {
+  if (reader_role_ != luntram::form::ReaderRole::Cell) return;
+  QAccessibleEvent changed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void TPanel::paintEvent(QPaintEvent*) {
@@ -105,8 +74,8 @@ void TPanel::paintEvent(QPaintEvent*) {
   DrawBevel(painter);
   const QRect inside = rect().adjusted(1, 1, -1, -1);
   painter.setClipRect(inside);
-  painter.setPen(dimmed_ ? palette().color(QPalette::Disabled, QPalette::ButtonText)
-                         : palette().color(QPalette::ButtonText));
+  const QColor text = palette().color(QPalette::ButtonText);
+  painter.setPen(dimmed_ ? DimmedColour(text, palette().color(QPalette::Button)) : text);
   painter.drawText(inside, Qt::AlignCenter | Qt::TextSingleLine, shown_);
 }
 

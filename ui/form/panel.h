@@ -20,13 +20,14 @@ class TPanel : public QWidget {
   // Repaints the panel only; a caption never changes the panel's size.
   void setCaption(const QString& caption);
 
-  // A dimmed panel draws its caption in the disabled text colour: the text
-  // is an earlier command's, left in place by a command that failed.
+  // A dimmed panel draws its caption fainter, yet readable on its face, and
+  // a reader hears it as stale: the text is an earlier command's, left in
+  // place by a command that failed.
   bool isDimmed() const { return dimmed_; }
   void setDimmed(bool dimmed);
 
-  // What the panel is to a screen reader: its role, and for a result cell
-  // its caption as the description, read after the name the form gives it.
+  // What the panel is to a screen reader: its role; a result cell is named
+  // by its caption, with its place as its description.
   luntram::form::ReaderRole readerRole() const { return reader_role_; }
   void setReaderRole(luntram::form::ReaderRole role) { reader_role_ = role; }
 
@@ -35,6 +36,7 @@ class TPanel : public QWidget {
 
  private:
   void DrawBevel(QPainter& painter) const;
+  void TellReadersOfName();
 
   QString caption_;
   // The part of the caption that the paint lays out (see setCaption).

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "luntram/application_text.h"
+#include "luntram/announcements.h"
 #include "luntram/form_description.h"
 #include "luntram/ladder_command.h"
 #include "luntram/reader_names.h"
@@ -145,16 +145,13 @@ void Items(Answer& answer, const form::Control& control) {
   answer.Field(items);
 }
 
-// The ladder levels whose three cells the command wrote.
-int LevelsWritten(const PanelSet& captioned) {
-  int levels = 0;
-  for (int row = 1; row < form::kTableRows; ++row) {
-    bool written = true;
+// Whether the command wrote the ladder: every level's three cells, as a
+// command with a direction does (one without writes none).
+bool WroteLadder(const PanelSet& captioned) {
+  for (int row = 1; row < form::kTableRows; ++row)
     for (std::size_t column = 1; column < form::kTableColumns; ++column)
-      written = written && captioned.test(std::size_t(form::TablePanel(row, column)));
-    levels += written ? 1 : 0;
-  }
-  return levels;
+      if (!captioned.test(std::size_t(form::TablePanel(row, column)))) return false;
+  return true;
 }
 
 // The input's fields, each ended by kFieldEnd.
@@ -211,8 +208,8 @@ class Page {
     answer.Begin("inputs");
     for (std::size_t index = 0; index < kInputCount; ++index) answer.Field(InputNameAt(index));
     answer.Begin("reader");
-    answer.Field(kTableCopiedAnnouncement);
-    answer.Field(kStaleCellDescription);
+    answer.Field(form::kTableCopiedAnnouncement);
+    answer.Field(form::kStaleCellWord);
   }
 
   // Runs the command on the inputs' texts (Edit1, ComboBox1..3). The answer
@@ -241,7 +238,7 @@ class Page {
       answer.Field("");
     }
     answer.Field(result.failure ? std::string()
-                                : CommandDoneAnnouncement(LevelsWritten(result.captioned)));
+                                : form::CommandAnnouncement(WroteLadder(result.captioned)));
     if (result.failure) {
       answer.Field(result.failure->title);
       answer.Field(result.failure->text);

@@ -1,6 +1,5 @@
-// The application's texts that need no window: the application title, what
-// the boxes say about a failure object, and what a screen reader is told
-// about a command's result.
+// The application's texts that need no window: the application title and what
+// the boxes say about a failure object.
 #pragma once
 
 #include <cstddef>
@@ -45,18 +44,5 @@ inline constexpr std::string_view kStartupFailureTitle = "Application Error";
 std::string StartupFailureText(std::string_view class_name, std::string_view module_name,
                                std::uint32_t address, std::string_view message);
 std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name);
-
-// What a screen reader is told, without the user moving, once a command has
-// completed: "Рассчитано: " and the number of ladder levels it wrote, with
-// the noun in its Russian plural form ("1 уровень", "2 уровня", "8
-// уровней"). levels >= 0.
-std::string CommandDoneAnnouncement(int levels);
-
-// What a screen reader is told once the table has been put on the clipboard.
-inline constexpr std::string_view kTableCopiedAnnouncement = "Таблица скопирована";
-
-// What a reader hears on a result cell that still shows an earlier command's
-// text (a stale cell), next to the cell's text.
-inline constexpr std::string_view kStaleCellDescription = "устарело";
 
 }  // namespace luntram

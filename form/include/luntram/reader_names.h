@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "luntram/form_description.h"
 
@@ -41,8 +42,23 @@ ReaderRole ReaderRoleOf(const Control& control);
 // The control's name in UTF-8: an input's group frame caption; a row
 // header's column caption, a space and its row number; a cell's row header
 // name, a comma, a space and its column's caption; the caption of anything
-// else. A cell's text is not part of its name: the front ends give it as the
-// cell's description, which a reader speaks after the name and the role.
+// else. For a result cell this is its place, which the front ends give as
+// its description: the cell's name is CellReaderName.
 std::string ReaderName(const Control& control);
+
+// The group frame whose caption names an input: its parent, or the frame
+// beside it that it lies over; nullptr for a control that is no input. A
+// front end whose list takes its text as its name (Qt on Linux does) points
+// to this frame as the list's label.
+const Control* ReaderLabelOf(const Control& control);
+
+// What a reader hears with a cell whose text is an earlier command's.
+inline constexpr std::string_view kStaleCellWord = "устарело";
+
+// A result cell's name, UTF-8: its text as shown, and for a stale cell a
+// comma, a space and kStaleCellWord after it (kStaleCellWord alone when the
+// cell is empty). Flat and table reviews speak names, so the text and its
+// staleness belong there rather than in the description.
+std::string CellReaderName(std::string_view text, bool stale);
 
 }  // namespace luntram::form

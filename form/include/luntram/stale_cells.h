@@ -22,8 +22,10 @@ class StaleCells {
  public:
   // Runs the ladder command against `window`. Every cell is stale while the
   // command runs until it writes that cell, and none once it completes; a
-  // failure escapes with the cells it did not write left stale.
-  void RunCommand(TableWindow& window);
+  // failure escapes with the cells it did not write left stale. Returns
+  // whether the completed command wrote the table (false when no direction
+  // was chosen and it only revealed it).
+  bool RunCommand(TableWindow& window);
 
   // panel in 13..36
   bool IsStale(int panel) const;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """What a screen reader reads of the window program, through AT-SPI: the
 names and roles of the inputs, the button and the 36 panels of the table, the
-cell texts after a command and after a failed one, and the message of the
-error box. Runs inside a private D-Bus session on an X display; the program
+table's rows, columns and headers, the cells named by their texts after a
+command and, stale ones marked so, after a failed one, the lot list's label
+once a lot is chosen, the notification of the command's result, and the
+message of the error box. Runs inside a private D-Bus session on an X display; the program
 is driven by keys and clicks (xdotool), and luntram-ladder computes the texts
 the cells must read.
 
@@ -18,6 +20,8 @@ import time
 import pyatspi
 
 CAPTION = "Лунтрам"
+STALE = "устарело"
+ANNOUNCED = "Рассчитано: 8 уровней"
 LOCALE = "ru_RU.UTF-8"  # the shipped list items have a decimal comma
 WAIT_SECONDS = 20
 
@@ -116,6 +120,8 @@ def controls_by_position(form):
     for accessible in descendants(form):
         if accessible.getRoleName() in ("list", "list item"):
             continue  # the lists' items, not controls of the form
+        if "Component" not in pyatspi.listInterfaces(accessible):
+            continue  # nowhere on the screen: the notification, the hidden table
         found.setdefault(position(accessible, origin), []).append(accessible)
     return found
 
@@ -156,15 +162,66 @@ def check_table_names(form, errors):
     for row, panels in enumerate(rows, start=1):
         if panels[0].name != row_name(row):
             errors.append(f"row header {row} reads {panels[0].name!r}")
+        # A cell's place is its description; its name is its text.
         for column, cell in enumerate(panels[1:], start=1):
-            if cell.name != cell_name(row, column):
-                errors.append(f"cell at row {row}, column {column} reads {cell.name!r}, "
-                              f"expected {cell_name(row, column)!r}")
+            if cell.description != cell_name(row, column):
+                errors.append(f"cell at row {row}, column {column} is described as "
+                              f"{cell.description!r}, expected {cell_name(row, column)!r}")
+
+
+def check_table_interface(form, errors):
+    """The panels found by their places are the table's rows and columns, its
+    headers the header row's and the row-number panels."""
+    headers, rows = table(form)
+    parents = {panel.parent for panel in headers + sum(rows, [])}
+    if len(parents) != 1 or next(iter(parents)).getRoleName() != "table":
+        errors.append(f"the panels lie in {[(p.getRoleName(), p.name) for p in parents]}, "
+                      "not in one table")
+        return
+    grid = next(iter(parents)).queryTable()
+    if (grid.nRows, grid.nColumns) != (ROWS, len(COLUMNS)):
+        errors.append(f"the table has {grid.nRows} rows and {grid.nColumns} columns")
+        return
+    for column in range(len(COLUMNS)):
+        header = grid.getColumnHeader(column)
+        if header is None or header.name != COLUMNS[column]:
+            errors.append(f"column {column} has the header {header and header.name!r}")
+    for row, panels in enumerate(rows):
+        header = grid.getRowHeader(row)
+        if header != panels[0]:
+            errors.append(f"row {row + 1} has the header {header and header.name!r}")
+        for column, panel in enumerate(panels):
+            if grid.getAccessibleAt(row, column) != panel:
+                errors.append(f"the table's cell ({row}, {column}) is not the panel there")
+            elif column > 0 and grid.getColumnAtIndex(panel.getIndexInParent()) != column:
+                errors.append(f"the cell ({row}, {column}) lies in column "
+                              f"{grid.getColumnAtIndex(panel.getIndexInParent())}")
 
 
 def cell_texts(form):
+    """What each cell is named: its text, and for a stale one that it is."""
     _, rows = table(form)
-    return [[cell.description for cell in panels[1:]] for panels in rows]
+    return [[cell.name for cell in panels[1:]] for panels in rows]
+
+
+def check_lot_label(form, errors):
+    """The lot list is labelled by its frame while it is named by its choice."""
+    found = controls_by_position(form)
+    left, top, role, name = INPUTS[1]
+    lot = the_one(found, left, top, role)
+    labels = [relation.getTarget(i).name for relation in lot.getRelationSet()
+              if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+              for i in range(relation.getNTargets())]
+    if labels != [name]:
+        errors.append(f"the lot list reads {lot.name!r} labelled by {labels}, expected {name!r}")
+
+
+def announcement(form):
+    for i in range(form.childCount):
+        child = form.getChildAtIndex(i)
+        if child is not None and child.getRoleName() == "notification":
+            return child.name
+    return None
 
 
 def ladder(ladder_program, entry):
@@ -242,6 +299,10 @@ def run(program, ladder_program, errors):
         wait_for("the cell texts after the command", lambda: cell_texts(form) == written,
                  lambda: cell_texts(form))
         check_table_names(form, errors)
+        check_table_interface(form, errors)
+        check_lot_label(form, errors)
+        if announcement(form) != ANNOUNCED:
+            errors.append(f"the notification reads {announcement(form)!r}, expected {ANNOUNCED!r}")
 
         partial, message = ladder(ladder_program, "abc")
         enter_inputs_and_click(window, form, "abc")
@@ -249,8 +310,10 @@ def run(program, ladder_program, errors):
         texts = wait_for("the error box's texts", lambda: readable_texts(box))
         if not any(message in text for text in texts):
             errors.append(f"the error box reads {texts}, none holding {message!r}")
-        # Cells the failed command did not write keep their earlier texts.
-        expected = [[new or old for new, old in zip(p, w)] for p, w in zip(partial, written)]
+        # Cells the failed command did not write keep their earlier texts, and
+        # are stale.
+        expected = [[new or f"{old}, {STALE}" for new, old in zip(p, w)]
+                    for p, w in zip(partial, written)]
         wait_for("the cell texts after the failure", lambda: cell_texts(form) == expected,
                  lambda: cell_texts(form))
     finally:
