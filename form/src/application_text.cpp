@@ -8,8 +8,13 @@
 #include <typeinfo>
 
 #include "luntram/errors.h"
+#include "luntram/ladder_command.h"
 
 namespace luntram {
+
+// The announcement counts the levels in words of its own.
+static_assert(kLevels == 8, "kReaderCommandDoneText names eight levels");
+
 namespace {
 
 std::string DemangledName(const std::type_info& type) {

@@ -100,6 +100,7 @@ class TForm1 {
   // In the order of the description.
   std::array<HWND, form::kControlCount> controls_{};
   std::array<ReaderText, form::kControlCount> reader_texts_;
+  std::unique_ptr<ReaderForm> reader_form_;
   std::vector<std::unique_ptr<Subclass>> behaviours_;
 };
 

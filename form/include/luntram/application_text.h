@@ -45,4 +45,11 @@ std::string StartupFailureText(std::string_view class_name, std::string_view mod
                                std::uint32_t address, std::string_view message);
 std::string StartupFailureText(const FailureDescription& failure, std::string_view module_name);
 
+// What a screen reader is told without the user moving: after a command that
+// wrote the whole ladder, and after the table went to the clipboard.
+inline constexpr std::string_view kReaderCommandDoneText = "Рассчитано: 8 уровней";
+inline constexpr std::string_view kReaderTableCopiedText = "Таблица скопирована";
+// What a reader hears with a cell that still shows an earlier command's text.
+inline constexpr std::string_view kReaderStaleCellText = "устарело";
+
 }  // namespace luntram
