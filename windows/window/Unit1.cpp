@@ -123,7 +123,7 @@ void PutOnClipboard(HWND owner, std::wstring_view text) {
 }  // namespace
 
 // The ladder command's view of the form: input texts as UTF-8 in buffers of
-// its own, panel captions, panel reveals, stale cells repainted.
+// its own, panel captions, panel reveals, stale cells repainted and described.
 class FormLadderWindow final : public form::TableWindow {
  public:
   explicit FormLadderWindow(TForm1& form) : form_(form) {}

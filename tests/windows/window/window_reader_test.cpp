@@ -403,6 +403,7 @@ struct Shot {
   // glyph covers a whole pixel.
   form::Rgb text;
   double contrast = 1;
+  friend bool operator==(const Shot&, const Shot&) = default;
 };
 
 Shot TakeShot(HWND panel) {
@@ -484,9 +485,22 @@ TEST_P(StaleContrastTest, StaleTextIsReadableOnTheScreen) {
   ASSERT_EQ(boxes_.size(), 1u);
   RedrawWindow(Form().Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  GdiFlush();
-  const Shot stale = TakeShot(Form().Panel(form::TablePanel(8, 3)));
-  const Shot current = TakeShot(Form().Panel(EntryCell(1)));
+  // Wine puts a window's painting on the screen a little later, from the
+  // message loop: the shots count once two in a row agree and show text.
+  constexpr int kTries = 60;
+  Shot stale;
+  Shot current;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    Pump();
+    Sleep(50);
+    const Shot stale_now = TakeShot(Form().Panel(form::TablePanel(8, 3)));
+    const Shot current_now = TakeShot(Form().Panel(EntryCell(1)));
+    const bool settled =
+        stale_now == stale && current_now == current && stale.contrast > 1 && current.contrast > 1;
+    stale = stale_now;
+    current = current_now;
+    if (settled) break;
+  }
   std::cout << GetParam().name << ": stale " << Hex(stale.text) << " on " << Hex(stale.face) << " "
             << stale.contrast << ":1, current " << Hex(current.text) << " on " << Hex(current.face)
             << " " << current.contrast << ":1\n";
