@@ -8,8 +8,10 @@
 #include <typeinfo>
 
 #include "luntram/errors.h"
+#include "luntram/ladder_command.h"
 
 namespace luntram {
+
 namespace {
 
 std::string DemangledName(const std::type_info& type) {

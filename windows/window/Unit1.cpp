@@ -13,10 +13,13 @@
 #include <system_error>
 
 #include "dpi.h"
+#include "luntram/announcements.h"
+#include "luntram/application_text.h"
 #include "luntram/handler_border.h"
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/text_contrast.h"
 #include "luntram/utf.h"
 #include "luntram/window_placement.h"
 #include "window_class.h"
@@ -89,6 +92,11 @@ void FillList(HWND list, const form::Control& control, Separator decimal) {
 // The one entry of the table's context menu.
 constexpr UINT kCopyTableCommand = 1;
 
+COLORREF ColourRef(form::Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
+form::Rgb Colour(COLORREF colour) {
+  return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
 void PutOnClipboard(HWND owner, std::wstring_view text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -116,7 +124,7 @@ void PutOnClipboard(HWND owner, std::wstring_view text) {
 }  // namespace
 
 // The ladder command's view of the form: input texts as UTF-8 in buffers of
-// its own, panel captions, panel reveals, stale cells repainted.
+// its own, panel captions, panel reveals, stale cells repainted and described.
 class FormLadderWindow final : public form::TableWindow {
  public:
   explicit FormLadderWindow(TForm1& form) : form_(form) {}
@@ -146,14 +154,23 @@ class FormLadderWindow final : public form::TableWindow {
 
   void SetCaption(int panel, std::string_view text) override {
     SetWindowTextW(form_.Panel(panel), Utf16<wchar_t>(text).c_str());
+    ++written_;
   }
 
   void ShowPanel(int panel) override { form_.ShowPanel(panel); }
 
-  void SetStale(int panel, bool) override { InvalidateRect(form_.Panel(panel), nullptr, TRUE); }
+  void SetStale(int panel, bool stale) override {
+    const HWND cell = form_.Panel(panel);
+    SetReaderDescription(cell, stale ? Utf16<wchar_t>(form::kStaleCellWord) : std::wstring());
+    InvalidateRect(cell, nullptr, TRUE);
+  }
+
+  // True once a command has written the whole ladder.
+  bool WroteLadder() const noexcept { return written_ == 3 * kLevels; }
 
  private:
   TForm1& form_;
+  int written_ = 0;
   std::wstring wide_;
   std::array<std::string, 4> buffers_;
 };
@@ -190,6 +207,7 @@ TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()
 }
 
 TForm1::~TForm1() {
+  reader_form_.reset();
   behaviours_.clear();
   for (const HWND control : controls_) {
     if (control != nullptr) RemoveReaderText(control);
@@ -281,16 +299,29 @@ void TForm1::CreateControls() {
 }
 
 // Every control's window procedure is ours or subclassed, and answers
-// readers with these texts.
+// readers with these texts; the form's own answers gather the table.
 void TForm1::NameForReaders() {
   const auto controls = form::Controls();
+  std::vector<HWND> outside_table;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const form::Control& control = controls[i];
     const form::ReaderRole role = form::ReaderRoleOf(control);
-    reader_texts_[i] = {Utf16<wchar_t>(form::ReaderName(control)), AccessibleRole(role),
-                        role == form::ReaderRole::Cell};
+    ReaderText::Value value = ReaderText::Value::System;
+    if (role == form::ReaderRole::Cell || control.role == form::Role::Edit)
+      value = ReaderText::Value::WindowText;
+    else if (control.role == form::Role::DropDownList)
+      value = ReaderText::Value::ChosenItem;
+    reader_texts_[i] = {Utf16<wchar_t>(form::ReaderName(control)), AccessibleRole(role), value, {}};
     SetReaderText(controls_[i], reader_texts_[i]);
+    if (control.parent == form::kFormName && form::PartOfTable(control) == form::TablePart::None)
+      outside_table.push_back(controls_[i]);
   }
+  ReaderForm::Grid table{};
+  for (int row = 0; row < form::kTableRows; ++row) {
+    for (std::size_t column = 0; column < form::kTableColumns; ++column)
+      table[std::size_t(row)][column] = Panel(form::TablePanel(row, column));
+  }
+  reader_form_ = std::make_unique<ReaderForm>(window_, std::move(outside_table), table);
 }
 
 RECT TForm1::ScaledBounds(const form::Control& control) const noexcept {
@@ -377,6 +408,9 @@ void TForm1::Show() {
 void TForm1::Button1Click(HWND) {
   FormLadderWindow window(*this);
   stale_.RunCommand(window);
+  // A failure has its box and no announcement: the command ended inside
+  // RunCommand, before this line.
+  reader_form_->Announce(Utf16<wchar_t>(form::CommandAnnouncement(window.WroteLadder())));
 }
 
 void TForm1::CopyTable() {
@@ -386,6 +420,7 @@ void TForm1::CopyTable() {
     return captions[static_cast<std::size_t>(panel)] = Utf8(WindowText(Panel(panel)));
   });
   PutOnClipboard(window_, Utf16<wchar_t>(text));
+  reader_form_->Announce(Utf16<wchar_t>(form::kTableCopiedAnnouncement));
 }
 
 bool TForm1::IsPanel(HWND window) const noexcept {
@@ -428,14 +463,18 @@ void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
   if (chosen == kCopyTableCommand) CopyTable();
 }
 
-// Stale cells in the system's grey text colour, every other panel in the
-// button text colour, on the face colour.
+// Stale cells in the button text colour dimmed towards the face only as far
+// as stays readable on it; every other panel in the button text colour, on
+// the face colour.
 LRESULT TForm1::PanelTextColour(HDC dc, HWND panel) const {
   bool stale = false;
   for (int cell = EntryCell(1); cell <= kLastPanel; ++cell) {
     if (Panel(cell) == panel) stale = stale_.IsStale(cell);
   }
-  SetTextColor(dc, GetSysColor(stale ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+  const COLORREF text = GetSysColor(COLOR_BTNTEXT);
+  SetTextColor(
+      dc, stale ? ColourRef(form::DimmedTextColour(Colour(text), Colour(GetSysColor(COLOR_BTNFACE))))
+                : text);
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
@@ -579,6 +618,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
         return DefWindowProcW(window_, message, wparam, lparam);
       ShowTableMenu(reinterpret_cast<HWND>(wparam), lparam);
       return 0;
+    case WM_GETOBJECT:
+      if (reader_form_ != nullptr) {
+        if (const LRESULT answer = reader_form_->Answer(wparam, lparam)) return answer;
+      }
+      return DefWindowProcW(window_, message, wparam, lparam);
     // A press on the window's own background starts nothing.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -95,11 +95,12 @@ class TForm1 {
   bool placed_ = false;
   HWND last_focus_ = nullptr;
   SearchClock clock_ = form::SteadySearchClock();
-  // Their captions are painted in the system's grey text colour.
+  // Their captions are painted dimmed and described to readers as stale.
   form::StaleCells stale_;
   // In the order of the description.
   std::array<HWND, form::kControlCount> controls_{};
   std::array<ReaderText, form::kControlCount> reader_texts_;
+  std::unique_ptr<ReaderForm> reader_form_;
   std::vector<std::unique_ptr<Subclass>> behaviours_;
 };
 

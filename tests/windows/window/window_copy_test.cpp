@@ -1,13 +1,14 @@
 // The table on the clipboard and its stale cells: Ctrl+C and the table's
 // context menu put the header row and the eight rows there as tab-separated
 // Unicode text, read back through the real clipboard; a failed command's
-// stale cells are painted in the system's grey text colour until a command
+// stale cells are painted dimmed, yet readable on the face, until a command
 // completes.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "controls.h"
+#include "luntram/text_contrast.h"
 #include "window_test_support.h"
 #include "worked_ladders.h"
 
@@ -201,13 +202,18 @@ TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheTable) {
   EXPECT_EQ(ClipboardText(), Expected(kBuyLadder, "\"1,3\tx\""));
 }
 
-// A failed command leaves its unwritten cells in grey until a command
-// completes; every other panel keeps the button text colour.
-TEST_F(WindowCopyTest, StaleCellsArePaintedGreyUntilACommandCompletes) {
+// A failed command leaves its unwritten cells dimmed until a command
+// completes, in one colour that keeps 4.5:1 against the face; every other
+// panel keeps the button text colour.
+TEST_F(WindowCopyTest, StaleCellsArePaintedDimmedUntilACommandCompletes) {
   RunCommand("1,30000", "Buy");
   const COLORREF normal = GetSysColor(COLOR_BTNTEXT);
-  const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
-  ASSERT_NE(normal, grey);
+  const auto contrast = [](COLORREF text) {
+    const auto rgb = [](COLORREF colour) {
+      return form::Rgb{GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    };
+    return form::ContrastRatio(rgb(text), rgb(GetSysColor(COLOR_BTNFACE)));
+  };
   std::map<int, COLORREF> expected;
   for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) expected[panel] = normal;
   EXPECT_EQ(PaintedColours(), expected);
@@ -215,9 +221,15 @@ TEST_F(WindowCopyTest, StaleCellsArePaintedGreyUntilACommandCompletes) {
   // Overflow in row 2: row 1 and the profit and lot of row 2 are new.
   RunCommand("1E4931", "Buy", "5");
   ASSERT_EQ(boxes_.size(), 1u);
-  for (int cell = EntryCell(1); cell <= kLastPanel; ++cell) expected[cell] = grey;
+  const std::map<int, COLORREF> painted = PaintedColours();
+  ASSERT_EQ(painted.count(EntryCell(2)), 1u);
+  const COLORREF dimmed = painted.at(EntryCell(2));
+  EXPECT_NE(dimmed, normal);
+  EXPECT_GE(contrast(dimmed), form::kLeastTextContrast);
+  EXPECT_LT(contrast(dimmed), contrast(normal));
+  for (int cell = EntryCell(1); cell <= kLastPanel; ++cell) expected[cell] = dimmed;
   for (int cell : {13, 14, 15, 30, 23}) expected[cell] = normal;
-  EXPECT_EQ(PaintedColours(), expected);
+  EXPECT_EQ(painted, expected);
 
   RunCommand("1,30000", "Sell");
   ASSERT_EQ(boxes_.size(), 1u);
