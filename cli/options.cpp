@@ -224,10 +224,11 @@ std::string HelpText(std::string_view default_separators) {
          "                           line longer than 1048576 bytes is not read: it\n"
          "                           fails with its length in the last column, as a\n"
          "                           set that runs out of memory fails, and the batch\n"
-         "                           goes on. SIGINT or SIGTERM (Ctrl+C or Ctrl+Break\n"
-         "                           on Windows) writes every finished line and ends\n"
-         "                           with exit status 128 + the signal's number: 130\n"
-         "                           for SIGINT and Ctrl+C, 143 for SIGTERM, 149 for\n"
+         "                           goes on. SIGINT, SIGHUP (the terminal closed) or\n"
+         "                           SIGTERM (Ctrl+C or Ctrl+Break on Windows) writes\n"
+         "                           every finished line and ends with exit status\n"
+         "                           128 + the signal's number: 130 for SIGINT and\n"
+         "                           Ctrl+C, 129 for SIGHUP, 143 for SIGTERM, 149 for\n"
          "                           Ctrl+Break; a line not yet complete is dropped.\n"
          "\n"
          "  --help                   print this help and exit\n"
@@ -249,7 +250,7 @@ std::string HelpText(std::string_view default_separators) {
          "least one set failed), 2 bad usage, 3 the output could not be written or\n"
          "the input could not be read (with --batch: also when no memory was left to\n"
          "read it; the lines finished before are written), 128 + a signal's number\n"
-         "when SIGINT or SIGTERM ended a --batch.\n";
+         "when SIGINT, SIGHUP or SIGTERM ended a --batch.\n";
 }
 
 }  // namespace luntram::cli

@@ -123,7 +123,8 @@ TEST(CliInformation, HelpDescribesEveryOptionOnStdout) {
     for (const char* option :
          {"--entry TEXT", "--lot TEXT", "--direction TEXT", "--pips TEXT", "--decimal-separator C",
           "--thousand-separator C", "  --tsv", "  --json", "  --trace", "  --batch", "  --help",
-          "  --version", "U+FFFD", "at most 40", "LC_ALL, LC_NUMERIC or\nLANG", "\\xC2\\x9B"})
+          "  --version", "U+FFFD", "at most 40", "LC_ALL, LC_NUMERIC or\nLANG", "\\xC2\\x9B",
+          "129 for SIGHUP"})
       EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
