@@ -176,7 +176,8 @@ std::string Repeated(std::string_view text, std::size_t times) {
   return out;
 }
 
-// NUL bytes, controls, C1 controls and stray bytes in the fields: the echoed
+// NUL bytes, controls, C1 controls, stray bytes and the characters that
+// reorder or break a line in the fields: the echoed
 // cells and the error column hold escapes, so every line keeps its columns
 // and no such byte reaches the output.
 TEST(CliBatch, ControlBytesOfTheInputAreEscaped) {
@@ -192,6 +193,8 @@ TEST(CliBatch, ControlBytesOfTheInputAreEscaped) {
       {"\f\xff\xfe\r\t0,01\tBuy\t50", "\\x0C\\xFF\\xFE\\r", "0,01", "\\x0C\\xFF\\xFE\\r"},
       {std::string(kNulRun, '\0') + "\t0,01\tBuy\t50", Repeated("\\x00", kNulRun), "0,01",
        Repeated("\\x00", kNulRun)},
+      {"\u202E1,3\u2069\t\u2028\u200F\tBuy\t50", "\\u202E1,3\\u2069", "\\u2028\\u200F",
+       "\\u2028\\u200F"},
   };
   std::string input;
   std::string expected;
