@@ -9,7 +9,9 @@
 
 namespace luntram::cli {
 
-// Once, before anything is written.
+// Once, before anything is opened or written. A standard descriptor that
+// was closed stays unusable (its read or write fails as before) but is held,
+// so that nothing the program opens takes its number.
 void PrepareStandardStreams() noexcept;
 
 // The arguments after the program name, in UTF-8. `argv` is what main
@@ -25,9 +27,10 @@ bool WriteAll(StandardStream stream, std::string_view text);
 // Whether a person is watching the stream (a terminal or console).
 bool IsTerminal(StandardStream stream) noexcept;
 
-// From here on an interrupt or termination request (SIGINT and SIGTERM;
-// Ctrl+C and Ctrl+Break on a Windows console) no longer ends the program at
-// once: StopSignal() tells that one came, and ReadInput stops waiting.
+// From here on an interrupt, hang-up or termination request (SIGINT, SIGHUP
+// and SIGTERM; Ctrl+C and Ctrl+Break on a Windows console) no longer ends
+// the program at once: StopSignal() tells that one came, and ReadInput stops
+// waiting.
 void CatchStopSignals() noexcept;
 
 // The number of the signal that asked the program to stop (SIGBREAK for

@@ -27,6 +27,17 @@ void OnStopSignal(int signal) {
 }  // namespace
 
 void PrepareStandardStreams() noexcept {
+  // A standard descriptor the caller closed would be the number the next
+  // open gets: the wake-up pipe on 0 would be polled as the input, and
+  // answers written to 1 would go into it. Each one is taken by /dev/null
+  // opened the other way round, so that reading 0 or writing 1 or 2 fails
+  // with EBADF as on the closed descriptor, and nothing else lands there.
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lower ones are open by now, so an open gets this very number; it
+    // stays open for the whole run.
+    static_cast<void>(::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY));
+  }
   // A reader that went away is a write error to report, not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
 }
@@ -54,13 +65,22 @@ bool IsTerminal(StandardStream stream) noexcept {
 
 void CatchStopSignals() noexcept {
   if (::pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
+  // Where /dev/null could not take a closed standard descriptor, the pipe
+  // still never stands in for one.
+  for (int& end : wake_pipe) {
+    if (end > STDERR_FILENO) continue;
+    const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(end);
+    end = moved;
+    if (moved < 0) return;
+  }
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
     struct sigaction previous {};
-    // A signal the caller chose to ignore (a background job's SIGINT) stays
-    // ignored.
+    // A signal the caller chose to ignore (a background job's SIGINT, the
+    // SIGHUP of nohup) stays ignored.
     if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
   }

@@ -1,6 +1,7 @@
 #include "escape.h"
 
 #include <cassert>
+#include <utility>
 
 namespace luntram::cli {
 namespace {
@@ -16,8 +17,18 @@ constexpr char32_t kDelete = 0x7F;
 constexpr char32_t kFirstNonAscii = 0x80;
 constexpr char32_t kLastC1Control = 0x9F;
 
+// Inclusive ranges.
+constexpr std::pair<char32_t, char32_t> kLayoutControls[] = {
+    {0x061C, 0x061C},  // Arabic letter mark
+    {0x200E, 0x200F},  // left-to-right and right-to-left marks
+    {0x2028, 0x2029},  // line and paragraph separators
+    {0x202A, 0x202E},  // embeddings, pop, overrides
+    {0x2066, 0x2069},  // isolates, pop
+};
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 void AppendByteEscape(std::string& out, char c) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
   out += '\\';
   if (const std::size_t letter = kLetterEscaped.find(c); letter != std::string_view::npos) {
     out += kEscapeLetters[letter];
@@ -29,7 +40,19 @@ void AppendByteEscape(std::string& out, char c) {
   out += kHexDigits[byte & 0xF];
 }
 
+void AppendCodeEscape(std::string& out, char32_t code) {
+  assert(code <= 0xFFFF);
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHexDigits[(code >> shift) & 0xF];
+}
+
 }  // namespace
+
+bool IsLayoutControl(char32_t code) noexcept {
+  for (const auto& [first, last] : kLayoutControls)
+    if (code >= first && code <= last) return true;
+  return false;
+}
 
 EscapeUnit NextEscapeUnit(std::string_view text) noexcept {
   assert(!text.empty());
@@ -37,7 +60,8 @@ EscapeUnit NextEscapeUnit(std::string_view text) noexcept {
   if (lead < kFirstNonAscii)
     return {{lead, 1, true}, lead < kFirstPrintable || lead == kDelete || lead == '\\'};
   const DecodedChar character = DecodeUtf8(text);
-  return {character, !character.well_formed || character.code <= kLastC1Control};
+  return {character, !character.well_formed || character.code <= kLastC1Control ||
+                         IsLayoutControl(character.code)};
 }
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -48,7 +72,10 @@ void AppendEscaped(std::string& out, std::string_view text) {
     const std::size_t length = unit.character.length;
     if (unit.escaped) {
       out.append(text.substr(written, at - written));
-      for (const char c : text.substr(at, length)) AppendByteEscape(out, c);
+      if (unit.character.well_formed && IsLayoutControl(unit.character.code))
+        AppendCodeEscape(out, unit.character.code);
+      else
+        for (const char c : text.substr(at, length)) AppendByteEscape(out, c);
       written = at + length;
     }
     at += length;

@@ -183,9 +183,10 @@ int Dispatch(const CommandLine& command_line) {
 }  // namespace luntram::cli
 
 int main(int argc, char** argv) {
+  // First, before loading the locale opens a file.
+  luntram::cli::PrepareStandardStreams();
   luntram::InitFloatingPoint();
   luntram::LoadRegionalSeparators();
-  luntram::cli::PrepareStandardStreams();
   const std::vector<std::string> utf8_args = luntram::cli::Utf8Arguments(argc, argv);
   std::vector<const char*> args;
   for (const std::string& arg : utf8_args) args.push_back(arg.c_str());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "escape.h"
 #include "luntram/utf.h"
 
 namespace luntram::cli {
@@ -63,6 +64,7 @@ std::optional<std::string_view> ForbiddenSeparatorKind(std::string_view separato
   if (code == '+' || code == '-') return "a sign";
   if (code == 'e' || code == 'E') return "the exponent letter";
   if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) return "a control character";
+  if (IsLayoutControl(code)) return "an invisible character that reorders or breaks the line";
   return std::nullopt;
 }
 
@@ -182,9 +184,10 @@ std::string HelpText(std::string_view default_separators) {
          std::string(default_separators) +
          "  --decimal-separator C    one UTF-8 character, or an empty text for none\n"
          "  --thousand-separator C   one UTF-8 character, or an empty text for none\n"
-         "A digit, \"+\", \"-\", \"e\", \"E\" or a control character is refused as a\n"
-         "separator, and so is a pair of the same character, since numbers would then\n"
-         "read ambiguously. One separator given as the locale's other one trades\n"
+         "A digit, \"+\", \"-\", \"e\", \"E\", a control character or one written \\uHHHH\n"
+         "(Escapes, below) is refused as a separator, and so is a pair of the same\n"
+         "character, since numbers would then read ambiguously. One separator given as the "
+         "locale's other one trades\n"
          "places with it (--decimal-separator , under en_US writes 1.234,5).\n"
          "\n"
          "Output, one form at most; cells the command did not write are empty:\n"
@@ -197,8 +200,9 @@ std::string HelpText(std::string_view default_separators) {
          "  --json                   one object: {\"rows\":[{\"row\":1,\"entry\":TEXT,\n"
          "                           \"lot\":TEXT,\"profit\":TEXT},...],\"revealed\":BOOL,\n"
          "                           \"error\":TEXT or null}; TEXT in JSON's notation,\n"
-         "                           control characters as \\u00XX and bytes that are\n"
-         "                           not valid UTF-8 as \\ufffd (U+FFFD)\n"
+         "                           control characters and the characters written\n"
+         "                           \\uHHHH elsewhere as \\uXXXX, bytes that are not\n"
+         "                           valid UTF-8 as \\ufffd (U+FFFD)\n"
          "  --trace                  each read, caption write and reveal of the command,\n"
          "                           in order: \"read Edit1\", \"caption Panel13 TEXT\",\n"
          "                           \"show Panel1\"; TEXT escaped as in --tsv\n"
@@ -224,10 +228,11 @@ std::string HelpText(std::string_view default_separators) {
          "                           line longer than 1048576 bytes is not read: it\n"
          "                           fails with its length in the last column, as a\n"
          "                           set that runs out of memory fails, and the batch\n"
-         "                           goes on. SIGINT or SIGTERM (Ctrl+C or Ctrl+Break\n"
-         "                           on Windows) writes every finished line and ends\n"
-         "                           with exit status 128 + the signal's number: 130\n"
-         "                           for SIGINT and Ctrl+C, 143 for SIGTERM, 149 for\n"
+         "                           goes on. SIGINT, SIGHUP (the terminal closed) or\n"
+         "                           SIGTERM (Ctrl+C or Ctrl+Break on Windows) writes\n"
+         "                           every finished line and ends with exit status\n"
+         "                           128 + the signal's number: 130 for SIGINT and\n"
+         "                           Ctrl+C, 129 for SIGHUP, 143 for SIGTERM, 149 for\n"
          "                           Ctrl+Break; a line not yet complete is dropped.\n"
          "\n"
          "  --help                   print this help and exit\n"
@@ -238,8 +243,13 @@ std::string HelpText(std::string_view default_separators) {
          "bytes and a cell keeps to its line and field. A tab, line feed, carriage\n"
          "return or backslash is written \\t, \\n, \\r or \\\\; every other control\n"
          "character (0x00-0x1F, DEL, U+0080-U+009F) and every byte that is not valid\n"
-         "UTF-8 is written \\xHH, one per byte (U+009B is \\xC2\\x9B). All other text,\n"
-         "any language's letters and spaces included, passes unchanged.\n"
+         "UTF-8 is written \\xHH, one per byte (U+009B is \\xC2\\x9B). The invisible\n"
+         "characters that reorder or break a line, the bidirectional formatting\n"
+         "characters (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) and the\n"
+         "line and paragraph separators (U+2028, U+2029), are written \\uHHHH\n"
+         "(U+202E is \\u202E). All other text, any language's letters and spaces\n"
+         "included, passes unchanged. Each escape reads back as the bytes it stands\n"
+         "for.\n"
          "\n"
          "When the command fails, the table as the command left it is printed, then\n"
          "the error box's text on standard error.\n"
@@ -249,7 +259,7 @@ std::string HelpText(std::string_view default_separators) {
          "least one set failed), 2 bad usage, 3 the output could not be written or\n"
          "the input could not be read (with --batch: also when no memory was left to\n"
          "read it; the lines finished before are written), 128 + a signal's number\n"
-         "when SIGINT or SIGTERM ended a --batch.\n";
+         "when SIGINT, SIGHUP or SIGTERM ended a --batch.\n";
 }
 
 }  // namespace luntram::cli

@@ -2,7 +2,8 @@
 """Feeds luntram-ladder hostile entry texts and parses its --json output with
 Python's own JSON reader: the output must parse, each text must come back
 as Python's UTF-8 decoder with replacement reads it, and the output itself
-must be UTF-8 without a control character but its final line feed."""
+must be UTF-8 without a control character but its final line feed, and
+without a character that reorders or breaks a line."""
 import json
 import subprocess
 import sys
@@ -18,7 +19,12 @@ ENTRIES = [
     b"\xff", b"\xc0\xaf", b"\xe0\x80\xaf", b"\xed\xa0\x80", b"\xf4\x90\x80\x80",
     b"\xe2\x82", b"\xf0\x9f\x98", b"1\xe2\x82\xac2", "я €😀 \u2028".encode(),
     "\ufffd".encode(), b"1,30000",
+    "1\u202e05,1\u202c \u2066\u2067\u2068\u2069\u200e\u200f\u061c\u202a\u202b\u202d\u2029".encode(),
 ]
+# Invisible characters that reorder or break a line: escaped in the output
+# like the controls, so that it reads the same in any viewer.
+LAYOUT_CONTROLS = set("\u061c\u200e\u200f\u2028\u2029\u202a\u202b\u202c\u202d\u202e"
+                      "\u2066\u2067\u2068\u2069")
 
 
 def main():
@@ -29,7 +35,8 @@ def main():
         expected = entry.decode("utf-8", errors="replace")
         try:
             text = run.stdout.decode("utf-8")
-            raw = [c for c in text[:-1] if unicodedata.category(c) == "Cc"]
+            raw = [c for c in text[:-1]
+                   if unicodedata.category(c) == "Cc" or c in LAYOUT_CONTROLS]
             assert not raw, f"raw control characters {raw!r}"
             document = json.loads(text)
             rows = document["rows"]

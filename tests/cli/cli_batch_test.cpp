@@ -176,7 +176,8 @@ std::string Repeated(std::string_view text, std::size_t times) {
   return out;
 }
 
-// NUL bytes, controls, C1 controls and stray bytes in the fields: the echoed
+// NUL bytes, controls, C1 controls, stray bytes and the characters that
+// reorder or break a line in the fields: the echoed
 // cells and the error column hold escapes, so every line keeps its columns
 // and no such byte reaches the output.
 TEST(CliBatch, ControlBytesOfTheInputAreEscaped) {
@@ -192,6 +193,8 @@ TEST(CliBatch, ControlBytesOfTheInputAreEscaped) {
       {"\f\xff\xfe\r\t0,01\tBuy\t50", "\\x0C\\xFF\\xFE\\r", "0,01", "\\x0C\\xFF\\xFE\\r"},
       {std::string(kNulRun, '\0') + "\t0,01\tBuy\t50", Repeated("\\x00", kNulRun), "0,01",
        Repeated("\\x00", kNulRun)},
+      {"\u202E1,3\u2069\t\u2028\u200F\tBuy\t50", "\\u202E1,3\\u2069", "\\u2028\\u200F",
+       "\\u2028\\u200F"},
   };
   std::string input;
   std::string expected;
@@ -240,15 +243,15 @@ TEST(CliBatch, AnswersEachLineBeforeWaitingForTheNext) {
   EXPECT_EQ(rest.out, "");
 }
 
-// SIGINT or SIGTERM while sets are in the output buffer, while the program
-// writes them to a reader that is not reading yet: every finished set comes
-// out, a line not yet complete does not, and the exit code names the signal.
+// SIGINT, SIGTERM or SIGHUP (the terminal closed) while sets are in the output buffer, while the
+// program writes them to a reader that is not reading yet: every finished set comes out, a line not
+// yet complete does not, and the exit code names the signal.
 TEST(CliBatch, AStopSignalDeliversEveryFinishedSet) {
   constexpr int kSets = 1000;
   std::string sets;
   for (int i = 0; i < kSets; ++i)
     sets += i % 2 == 0 ? "1,30000\t0,01\tBuy\t50\n" : "x\t1\tBuy\t50\n";
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     LadderCoProcess program({"--batch", "--decimal-separator", ","});
     program.Write(sets + "1,30000\t0,01\tBuy");
     ASSERT_TRUE(program.WaitUntilInputTaken(kAnswerTimeout));
@@ -267,6 +270,46 @@ TEST(CliBatch, AStopSignalDeliversEveryFinishedSet) {
                      : FailedLine({"x", "1"}, "'x' is not a valid floating point value.");
       EXPECT_EQ(std::string(lines[i]) + "\n", expected) << i;
     }
+  }
+}
+
+// A standard descriptor the caller closed stays closed to the program's use,
+// and nothing the program opens takes its place: a batch without its input
+// fails at once, instead of polling a pipe of its own, and answers never go
+// into one.
+TEST(CliBatch, ClosedStandardDescriptorsFailAtOnceOrStayUnused) {
+  const std::string sets = "1,30000\t0,01\tBuy\t50\nx\t1\tBuy\t50\n";
+  const std::string answers = LadderLine(test::kBuyLadder) +
+                              FailedLine({"x", "1"}, "'x' is not a valid floating point value.");
+  const std::string read_error =
+      "luntram-ladder: cannot read standard input: Bad file descriptor\n";
+  const std::string write_error =
+      "luntram-ladder: cannot write standard output: Bad file descriptor\n";
+  const struct {
+    const char* name;
+    bool stdin_closed;
+    Stdout stdout_target;
+    bool stderr_closed;
+    int exit_code;
+    std::string out;
+    std::string err;
+  } kCases[] = {
+      {"closed 0", true, Stdout::Captured, false, kExitOutputFailed, "", read_error},
+      {"closed 0 and 1", true, Stdout::Closed, false, kExitOutputFailed, "", read_error},
+      {"closed 0 and 2", true, Stdout::Captured, true, kExitOutputFailed, "", ""},
+      {"closed 1", false, Stdout::Closed, false, kExitOutputFailed, "", write_error},
+      {"closed 2", false, Stdout::Captured, true, kExitCommandFailed, answers, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run{{"--batch", "--decimal-separator", ","}, {"LC_ALL=C"}, c.stdout_target, sets};
+    run.stdin_closed = c.stdin_closed;
+    run.stderr_closed = c.stderr_closed;
+    run.timeout = kAnswerTimeout;
+    const ProgramResult result = RunLadderProgram(run);
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
   }
 }
 

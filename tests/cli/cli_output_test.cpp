@@ -255,6 +255,15 @@ const HostileCase kHostileCases[] = {
     {"C1ControlSequenceIntroducer", "\u009b2J\u0085", "\\xC2\\x9B2J\\xC2\\x85", "\\u009b2J\\u0085"},
     {"InvalidUtf8", "\xff\xc0\xaf\xe2\x82", "\\xFF\\xC0\\xAF\\xE2\\x82",
      "\\ufffd\\ufffd\\ufffd\\ufffd"},
+    // Shown raw, these would make the row read "1,3 ... 0,01" as other digits,
+    // or break it into lines.
+    {"RightToLeftOverride", "1,3\u202E10,0", "1,3\\u202E10,0", "1,3\\u202e10,0"},
+    {"IsolatesAndMarks", "\u2067\u200F9\u2069\u2066\u200E\u061C\u2068",
+     "\\u2067\\u200F9\\u2069\\u2066\\u200E\\u061C\\u2068",
+     "\\u2067\\u200f9\\u2069\\u2066\\u200e\\u061c\\u2068"},
+    {"EmbeddingsAndPop", "\u202A\u202B\u202C\u202D", "\\u202A\\u202B\\u202C\\u202D",
+     "\\u202a\\u202b\\u202c\\u202d"},
+    {"LineAndParagraphSeparators", "a\u2028b\u2029", "a\\u2028b\\u2029", "a\\u2028b\\u2029"},
 };
 
 class HostileInputTest : public testing::TestWithParam<HostileCase> {};

@@ -48,6 +48,9 @@ const BadUsage kBadUsages[] = {
     {"UnknownOptionWithTerminalControls", {"--\x1b]0;X\a"}, "unknown option '--\\x1B]0;X\\x07'"},
     {"ArgumentWithC1AndLineFeed", {"\u009b2J\n"}, "unexpected argument '\\xC2\\x9B2J\\n'"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, "unknown option '--bogus'"},
+    {"ArgumentThatReordersTheLine",
+     {"--\u202E\u2066x\u2028"},
+     "unknown option '--\\u202E\\u2066x\\u2028'"},
     // Separators that would make a number read as another one, or break a
     // line or a field of the output.
     {"DigitSeparator",
@@ -70,6 +73,14 @@ const BadUsage kBadUsages[] = {
      {"--decimal-separator", "\n"},
      "option --decimal-separator cannot be a control character: numbers would read "
      "ambiguously"},
+    {"RightToLeftOverrideSeparator",
+     {"--decimal-separator", "\u202E"},
+     "option --decimal-separator cannot be an invisible character that reorders or breaks the "
+     "line: numbers would read ambiguously"},
+    {"LineSeparatorSeparator",
+     {"--thousand-separator=\u2028"},
+     "option --thousand-separator cannot be an invisible character that reorders or breaks the "
+     "line: numbers would read ambiguously"},
     {"TabSeparator",
      {"--thousand-separator", "\t"},
      "option --thousand-separator cannot be a control character: numbers would read "
@@ -123,7 +134,8 @@ TEST(CliInformation, HelpDescribesEveryOptionOnStdout) {
     for (const char* option :
          {"--entry TEXT", "--lot TEXT", "--direction TEXT", "--pips TEXT", "--decimal-separator C",
           "--thousand-separator C", "  --tsv", "  --json", "  --trace", "  --batch", "  --help",
-          "  --version", "U+FFFD", "at most 40", "LC_ALL, LC_NUMERIC or\nLANG", "\\xC2\\x9B"})
+          "  --version", "U+FFFD", "at most 40", "LC_ALL, LC_NUMERIC or\nLANG", "\\xC2\\x9B",
+          "129 for SIGHUP", "\\u202E"})
       EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "luntram/utf.h"
 #include "raw_bytes.h"
 
 namespace luntram::cli {
@@ -26,6 +30,10 @@ std::string Unescape(std::string_view text) {
       out +=
           static_cast<char>(std::strtoul(std::string(text.substr(at + 1, 2)).c_str(), nullptr, 16));
       at += 2;
+    } else if (kind == 'u') {
+      AppendUtf8(char32_t(std::strtoul(std::string(text.substr(at + 1, 4)).c_str(), nullptr, 16)),
+                 out);
+      at += 4;
     } else {
       out += kind == 't' ? '\t' : kind == 'n' ? '\n' : kind == 'r' ? '\r' : kind;
     }
@@ -75,6 +83,17 @@ const EscapeCase kCases[] = {
      "a\xE2\x82\xAC",
      "\\xE2\\x82a\u20AC"},
     {"я\xF0\x9F\x98", "я\\xF0\\x9F\\x98"},
+    // The characters that reorder or break a line unseen: each one written
+    // with its code, whatever is around it; its neighbours pass.
+    {"\u061C", "\\u061C"},
+    {"\u200E\u200F", "\\u200E\\u200F"},
+    {"\u202A\u202B\u202C\u202D\u202E", "\\u202A\\u202B\\u202C\\u202D\\u202E"},
+    {"\u2066\u2067\u2068\u2069", "\\u2066\\u2067\\u2068\\u2069"},
+    {"1,3\u2028\u2029", "1,3\\u2028\\u2029"},
+    {"1\u202E0,52\u202C", "1\\u202E0,52\\u202C"},
+    {"\u200D\u200B\u2027\u202F\u2065\u206A\u061B", "\u200D\u200B\u2027\u202F\u2065\u206A\u061B"},
+    // A backslash text that only looks like such an escape.
+    {"\\u202E", "\\\\u202E"},
 };
 
 TEST(Escape, WritesControlsAndStrayBytesAsEscapesAndNothingElse) {
@@ -102,6 +121,35 @@ TEST(Escape, EveryShortTextIsSafeAndReversible) {
     }
   }
   for (const EscapeCase& c : kCases) EXPECT_EQ(Unescape(c.output), c.input) << c.output;
+}
+
+// Every character on its own and between two letters: the ones that reorder
+// or break a line are written \uHHHH, every other one above the C1 controls
+// passes, and each output reads back as its input.
+TEST(Escape, EveryCharacterIsWrittenAsTheRuleSays) {
+  std::size_t coded = 0;
+  std::string input;
+  for (char32_t code = 0xA0; code <= 0x10FFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;
+    input.clear();
+    AppendUtf8(code, input);
+    const std::string output = Escaped(input);
+    const bool layout =
+        std::find(std::begin(cli_test::kLayoutControls), std::end(cli_test::kLayoutControls),
+                  input) != std::end(cli_test::kLayoutControls);
+    if (layout) {
+      ++coded;
+      char expected[16];
+      std::snprintf(expected, sizeof expected, "\\u%04X", unsigned(code));
+      ASSERT_EQ(output, expected);
+    } else {
+      ASSERT_EQ(output, input) << unsigned(code);
+    }
+    ASSERT_EQ(cli_test::FindRawControl(output), std::string_view::npos) << unsigned(code);
+    ASSERT_EQ(Unescape("a" + output + "b"), "a" + input + "b") << unsigned(code);
+    ASSERT_EQ(NeedsEscape(input), layout) << unsigned(code);
+  }
+  EXPECT_EQ(coded, std::size(cli_test::kLayoutControls));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ pid_t Spawn(FileActions& actions, const std::vector<std::string>& args,
   Check(posix_spawnattr_init(&attributes), "spawn attributes");
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (const int signal : {SIGINT, SIGTERM, SIGPIPE}) sigaddset(&defaults, signal);
+  for (const int signal : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
@@ -199,9 +199,12 @@ ProgramResult RunLadderProgram(const ProgramRun& run) {
   FileActions actions;
   std::optional<InputFile> input;
   if (run.input) input.emplace(*run.input);
-  Check(posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO,
-                                         input ? input->Path() : "/dev/null", O_RDONLY, 0),
-        "stdin");
+  if (run.stdin_closed)
+    Check(posix_spawn_file_actions_addclose(actions.Get(), STDIN_FILENO), "stdin");
+  else
+    Check(posix_spawn_file_actions_addopen(actions.Get(), STDIN_FILENO,
+                                           input ? input->Path() : "/dev/null", O_RDONLY, 0),
+          "stdin");
   switch (run.stdout_target) {
     case Stdout::Captured:
     case Stdout::BrokenPipe:
@@ -217,7 +220,11 @@ ProgramResult RunLadderProgram(const ProgramRun& run) {
       Check(posix_spawn_file_actions_addclose(actions.Get(), STDOUT_FILENO), "stdout");
       break;
   }
-  Check(posix_spawn_file_actions_adddup2(actions.Get(), err.write.Get(), STDERR_FILENO), "stderr");
+  if (run.stderr_closed)
+    Check(posix_spawn_file_actions_addclose(actions.Get(), STDERR_FILENO), "stderr");
+  else
+    Check(posix_spawn_file_actions_adddup2(actions.Get(), err.write.Get(), STDERR_FILENO),
+          "stderr");
   if (run.stdout_target == Stdout::BrokenPipe) out.read.Close();
 
   const pid_t pid = Spawn(actions, run.args, run.env, run.address_space_limit);
@@ -225,7 +232,10 @@ ProgramResult RunLadderProgram(const ProgramRun& run) {
   err.write.Close();
 
   ProgramResult result;
-  Drain({out.read.Get(), err.read.Get()}, {&result.out, &result.err});
+  std::optional<Clock::time_point> deadline;
+  if (run.timeout) deadline = Clock::now() + *run.timeout;
+  if (!Drain({out.read.Get(), err.read.Get()}, {&result.out, &result.err}, deadline))
+    ::kill(pid, SIGKILL);
   result.exit_code = WaitForExit(pid);
   return result;
 }

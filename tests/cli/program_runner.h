@@ -28,6 +28,11 @@ struct ProgramRun {
   std::optional<std::string> input = std::nullopt;
   // A limit on the child's address space in bytes (through prlimit).
   std::optional<std::size_t> address_space_limit = std::nullopt;
+  // Descriptors 0 and 2 not open in the child (`input` is then not used).
+  bool stdin_closed = false;
+  bool stderr_closed = false;
+  // A child still running after this long is killed (exit code 137).
+  std::optional<std::chrono::milliseconds> timeout = std::nullopt;
 };
 
 struct ProgramResult {

@@ -1,10 +1,13 @@
 #include "application.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "dpi.h"
 #include "luntram/application_text.h"
 #include "luntram/box_text.h"
 #include "luntram/errors.h"
@@ -112,10 +115,147 @@ Box BoxFor(const form::FailureBox& box, HWND application) {
   return {Utf16<wchar_t>(box.title), text, MB_TASKMODAL | MB_ICONERROR, nullptr};
 }
 
+// MessageBoxW breaks the lines of its text only where a blank or the script
+// allows (between ideographs, say): a quote with no such place, the digits of
+// a long entry, made the box as wide as the whole quote, thousands of pixels,
+// with its OK button off the screen. The box may take the width of the
+// screen it shows on, at most the width of the Qt window's box, less what
+// its icon, margins and frame take; its text the height of the screen less
+// its title bar, button and margins.
+constexpr int kMostBoxWidth = 1000;
+constexpr int kBoxChromeWidth = 160;
+constexpr int kBoxChromeHeight = 160;
+// Text that can be broken is broken by the box at a width of its own, no
+// less than this; its height is reckoned at this width.
+constexpr int kNarrowestWrap = 240;
+// A quote is shortened no further than this.
+constexpr std::size_t kFewestQuoted = 40;
+constexpr std::wstring_view kLineBreaks = L" \t\r\n";
+
+constexpr bool IsHighSurrogate(wchar_t unit) noexcept { return unit >= 0xD800 && unit < 0xDC00; }
+
+// Measures text in the fonts a message box may draw it in, the message font
+// of the system and the dialog font; a piece is as long as fits in both, a
+// text as tall as the taller makes it.
+class BoxTextMeasure {
+ public:
+  BoxTextMeasure() : context_(CreateCompatibleDC(nullptr)) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+      message_font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  ~BoxTextMeasure() {
+    if (message_font_ != nullptr) DeleteObject(message_font_);
+    if (context_ != nullptr) DeleteDC(context_);
+  }
+  BoxTextMeasure(const BoxTextMeasure&) = delete;
+  BoxTextMeasure& operator=(const BoxTextMeasure&) = delete;
+
+  // The code units at the start of `text` that fit within `width` pixels.
+  std::size_t Fit(std::wstring_view text, int width) const {
+    std::size_t fit = text.size();
+    InEachFont([&] {
+      INT count = 0;
+      SIZE size;
+      if (GetTextExtentExPointW(context_, text.data(), static_cast<int>(text.size()), width, &count,
+                                nullptr, &size))
+        fit = std::min(fit, static_cast<std::size_t>(count));
+    });
+    return fit;
+  }
+
+  // The height of `text` broken at blanks within `width` pixels.
+  int Height(std::wstring_view text, int width) const {
+    int height = 0;
+    InEachFont([&] {
+      RECT rect{0, 0, width, 0};
+      DrawTextW(context_, text.data(), static_cast<int>(text.size()), &rect,
+                DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+      height = std::max(height, static_cast<int>(rect.bottom - rect.top));
+    });
+    return height;
+  }
+
+ private:
+  template <class Step>
+  void InEachFont(Step step) const {
+    if (context_ == nullptr) return;
+    for (const HGDIOBJ font :
+         {static_cast<HGDIOBJ>(message_font_), GetStockObject(DEFAULT_GUI_FONT)}) {
+      if (font == nullptr) continue;
+      const HGDIOBJ previous = SelectObject(context_, font);
+      step();
+      SelectObject(context_, previous);
+    }
+  }
+
+  HDC context_;
+  HFONT message_font_ = nullptr;
+};
+
+// `text` with line breaks put into every run without a blank that is wider
+// than `width` pixels, each piece as wide as fits (at least one character; a
+// surrogate pair stays together). Nothing else changes.
+std::wstring BreakLongRuns(std::wstring_view text, int width, const BoxTextMeasure& measure) {
+  std::wstring broken;
+  broken.reserve(text.size() + text.size() / 16);
+  while (!text.empty()) {
+    const std::size_t blank = text.find_first_of(kLineBreaks);
+    std::wstring_view run = text.substr(0, blank);
+    while (!run.empty()) {
+      std::size_t fit = measure.Fit(run, width);
+      if (fit >= run.size()) {
+        broken += run;
+        break;
+      }
+      if (fit > 0 && IsHighSurrogate(run[fit - 1])) --fit;
+      if (fit == 0) fit = IsHighSurrogate(run[0]) && run.size() > 1 ? 2 : 1;
+      broken += run.substr(0, fit);
+      broken += L'\n';
+      run.remove_prefix(fit);
+    }
+    if (blank == std::wstring_view::npos) break;
+    broken += text[blank];
+    text.remove_prefix(blank + 1);
+  }
+  return broken;
+}
+
+// The text of a box owned by `owner` (or by no window) as it fits the work
+// area of the monitor the box shows on, as MessageBoxW chooses it: long runs
+// broken at the width the box may take, and a quote too tall for the screen
+// shortened further, its beginning and end kept.
+std::wstring FitToScreen(std::wstring_view text, HWND owner) {
+  const HWND placed_by = owner != nullptr ? owner : GetActiveWindow();
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromWindow(placed_by, MONITOR_DEFAULTTOPRIMARY), &monitor))
+    return std::wstring(text);
+  const UINT dpi = placed_by != nullptr ? WindowDpi(placed_by) : kDesignDpi;
+  const RECT& work = monitor.rcWork;
+  const int width =
+      std::max(std::min(static_cast<int>(work.right - work.left), Scale(kMostBoxWidth, dpi)) -
+                   Scale(kBoxChromeWidth, dpi),
+               1);
+  const int height = work.bottom - work.top - Scale(kBoxChromeHeight, dpi);
+  const int narrow = std::min(width, Scale(kNarrowestWrap, dpi));
+  const BoxTextMeasure measure;
+  const std::string whole = Utf8(text);
+  form::Screenful screenful = form::kBoxScreenful;
+  std::wstring fitted = BreakLongRuns(text, width, measure);
+  while (screenful.characters > kFewestQuoted && measure.Height(fitted, narrow) > height) {
+    screenful = {screenful.characters / 2, std::max<std::size_t>(screenful.lines / 2, 2)};
+    fitted = BreakLongRuns(Utf16<wchar_t>(form::BoxDisplayText(whole, screenful)), width, measure);
+  }
+  return fitted;
+}
+
 }  // namespace
 
 void PresentMessageBox(const Box& box) {
-  MessageBoxW(box.owner, box.text.c_str(), box.title.c_str(), box.flags);
+  const std::wstring text = FitToScreen(box.text, box.owner);
+  MessageBoxW(box.owner, text.c_str(), box.title.c_str(), box.flags);
 }
 
 std::wstring ProgramFilePath() {
