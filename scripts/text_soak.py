@@ -24,13 +24,32 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_soak  # noqa: E402
 from window_soak import (MIB, XK_A, XK_CONTROL_L, XK_RETURN, XK_TAB, XK_V, Display,  # noqa: E402
-                         Pinger, choose_first_items, cpu_model, settle, start, wait_for)
+                         Pinger, choose_first_items, cpu_model, ping, rss_kib, start, wait_for)
 
 XK_BACKSPACE = 0xFF08
 XK_END = 0xFF57
 XK_SHIFT_L = 0xFFE1
 IDLE_SECONDS = 10.0
 TICKS = os.sysconf("SC_CLK_TCK")
+# A window that lays its text out again and again never keeps its memory
+# still; after this long it is taken as it is.
+SETTLE_SECONDS = 30.0
+
+
+def settle(pid):
+    """Waits until the program has answered and its memory is still, at most
+    SETTLE_SECONDS; whether it became still."""
+    ping()
+    deadline = time.monotonic() + SETTLE_SECONDS
+    last = rss_kib(pid)
+    while time.monotonic() < deadline:
+        time.sleep(0.2)
+        now = rss_kib(pid)
+        if now == last:
+            return True
+        last = now
+    print("  (the window was still busy %.0f s after the last key)" % SETTLE_SECONDS)
+    return False
 
 
 def texts():

@@ -278,8 +278,8 @@ class Copy(unittest.TestCase):
 
 
 # Puts `arguments[0]` on the clipboard (the page is given the right to).
-WRITE_CLIPBOARD = ("const [text, done] = arguments;"
-                   "navigator.clipboard.writeText(text).then(() => done(null), (e) => done(String(e)));")
+WRITE_CLIPBOARD = ("const [text, done] = arguments; navigator.clipboard.writeText(text)"
+                   ".then(() => done(null), (e) => done(String(e)));")
 # Answers once the page has painted and its event loop has come round again.
 ROUND_TRIP = "const done = arguments[0]; requestAnimationFrame(() => setTimeout(done, 0));"
 # The table as Ctrl+C copies it from the module, the focus on the button.
@@ -351,9 +351,7 @@ class LongEntry(unittest.TestCase):
                 .key_up(Keys.CONTROL).perform()
             self.assertEqual(driver.execute_script("return window.copied"),
                              "x" + "0123456789" * 100000)
-            ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(Keys.SHIFT) \
-                .send_keys(Keys.END, Keys.BACKSPACE).perform()
-            ActionChains(driver).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(Keys.SHIFT) \
+            ActionChains(driver).send_keys(Keys.END).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(Keys.SHIFT) \
                 .send_keys("7").perform()
             self.assertEqual(edit.get_attribute("value"), "7")
 

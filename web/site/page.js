@@ -124,7 +124,8 @@
       if (head === '' && tail === '') return;
       const end = length();
       const command = event.ctrlKey || event.metaKey;
-      if (command && !event.altKey && event.key.toLowerCase() === 'a') {
+      const letterA = event.code === 'KeyA' || event.key.toLowerCase() === 'a';
+      if (command && !event.altKey && letterA) {
         set(text(), end, 0);
       } else if (event.key === 'Home' && !event.altKey) {
         set(text(), 0, event.shiftKey ? before.anchor : 0);

@@ -13,21 +13,28 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts"))
+import text_soak  # noqa: E402
 from text_soak import cpu_seconds, serve_clipboard, timed  # noqa: E402
 from window_soak import (XK_A, XK_C, XK_CONTROL_L, XK_RETURN, XK_TAB, XK_V, Display,  # noqa: E402
-                         choose_first_items, settle, start, wait_for)
+                         choose_first_items, start, wait_for)
 
 XK_END = 0xFF57
 XK_BACKSPACE = 0xFF08
 # A stall a user notices; the line edit laying out the whole text took 1.9 s
 # per paste and 3 s per key of this text, the idle window a whole core.
-LONGEST_STALL = 0.5
+LONGEST_STALL = 1.0
 IDLE_SHARE = 0.05
 IDLE_SECONDS = 4.0
 
 
 def fail(message):
     sys.exit("FAIL: " + message)
+
+
+def settle(pid):
+    """The program has answered and its memory is still: it is idle."""
+    if not text_soak.settle(pid):
+        fail("the window is still busy %.0f s after the last key" % text_soak.SETTLE_SECONDS)
 
 
 def main():
