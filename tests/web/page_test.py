@@ -280,6 +280,85 @@ class Copy(unittest.TestCase):
                 "new MouseEvent('contextmenu', {bubbles: true, cancelable: true})) === false"))
 
 
+# Puts `arguments[0]` on the clipboard (the page is given the right to).
+WRITE_CLIPBOARD = ("const [text, done] = arguments; navigator.clipboard.writeText(text)"
+                   ".then(() => done(null), (e) => done(String(e)));")
+# Answers once the page has painted and its event loop has come round again.
+ROUND_TRIP = "const done = arguments[0]; requestAnimationFrame(() => setTimeout(done, 0));"
+# The table as Ctrl+C copies it from the module, the focus on the button.
+COPY_TABLE = ("document.getElementById('Button1').focus(); const data = new DataTransfer();"
+              "document.dispatchEvent(new ClipboardEvent('copy', {clipboardData: data,"
+              "  bubbles: true, cancelable: true}));"
+              "return data.getData('text/plain');")
+
+
+class LongEntry(unittest.TestCase):
+    """A megabyte of text that mixes letters with control characters: the
+    browser laid out all of it in the entry and again in row 1's echo, for
+    32 s (200,000 times a\\x07) and 4 s (a million characters of ж, tab and
+    bell), while the module answered in milliseconds."""
+
+    # What a user notices as a frozen tab.
+    MOST_MS = 1000
+
+    @staticmethod
+    def paste(driver, text):
+        """Ctrl+V of `text` over the whole entry, as from the keyboard; the
+        milliseconds until the page answers again."""
+        driver.execute_script("const e = document.getElementById('Edit1'); e.focus(); e.select();")
+        if driver.execute_async_script(WRITE_CLIPBOARD, text) is not None:
+            raise AssertionError("the clipboard cannot be written")
+        return LongEntry.timed(driver, lambda: ActionChains(driver).key_down(Keys.CONTROL)
+                               .send_keys("v").key_up(Keys.CONTROL).perform())
+
+    @staticmethod
+    def timed(driver, step):
+        started = time.monotonic()
+        step()
+        driver.execute_async_script(ROUND_TRIP)
+        return (time.monotonic() - started) * 1000
+
+    def test_paste_typing_and_command_answer_at_once_and_the_module_reads_it_whole(self):
+        with serve(SITE) as address, chromium("ru-RU") as driver:
+            driver.set_script_timeout(300)
+            driver.execute_cdp_cmd("Browser.grantPermissions", {
+                "origin": address.rstrip("/"),
+                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+            open_page(driver, address)
+            driver.execute_script(RECORD_COPY)
+            for unit, times in (("a\x07", 200000), ("ж\t\x07", 333334)):
+                text = unit * times
+                with self.subTest(unit=unit):
+                    self.assertLess(self.paste(driver, text), self.MOST_MS)
+                    # Typed at its end.
+                    self.assertLess(self.timed(driver, lambda: ActionChains(driver)
+                                               .send_keys(Keys.END, "5").perform()), self.MOST_MS)
+                    for name in ("ComboBox1", "ComboBox3"):
+                        choose(driver, name, 0)
+                    Select(driver.find_element(By.ID, "ComboBox2")).select_by_visible_text("Buy")
+                    self.assertLess(self.timed(driver, driver.find_element(By.ID, "Button1").click),
+                                    self.MOST_MS)
+                    self.assertIsNotNone(dialog(driver))
+                    close_dialog(driver)
+                    # Row 1 echoes what the module read, quoted where it holds a tab.
+                    entry = text + "5"
+                    cell = '"' + entry + '"' if "\t" in entry else entry
+                    row = driver.execute_script(COPY_TABLE).split("\n")[1]
+                    self.assertTrue(row.startswith("1\t" + cell + "\t"), len(row))
+
+            # Keys that reach beyond what the entry shows act on the whole text.
+            edit = driver.find_element(By.ID, "Edit1")
+            self.paste(driver, "0123456789" * 100000)
+            ActionChains(driver).send_keys(Keys.HOME, "x").perform()
+            ActionChains(driver).key_down(Keys.CONTROL).send_keys("a").send_keys("c") \
+                .key_up(Keys.CONTROL).perform()
+            self.assertEqual(driver.execute_script("return window.copied"),
+                             "x" + "0123456789" * 100000)
+            ActionChains(driver).send_keys(Keys.END).key_down(Keys.SHIFT).send_keys(Keys.HOME).key_up(Keys.SHIFT) \
+                .send_keys("7").perform()
+            self.assertEqual(edit.get_attribute("value"), "7")
+
+
 class Screens(unittest.TestCase):
     def test_every_control_in_place_at_start_and_after_a_command(self):
         written = written_layout()

@@ -82,6 +82,13 @@ class ScreenBoundBox : public QMessageBox {
   }
 };
 
+// How much of a long quote the box shows. Its label lays the text out
+// several times while the box sizes itself, shaping each character in the
+// font or a fallback one: 1,600 characters of a paste of random bytes, in
+// many scripts, took 70 ms of the command's 110. Six lines' worth keep the
+// quote's beginning and end readable.
+constexpr luntram::form::Screenful kBoxQuote{480, 6};
+
 // The picture QMessageBox shows for `kind`, at the size the style gives it.
 QPixmap StandardBoxIcon(QMessageBox::Icon kind) {
   QStyle::StandardPixmap picture;
@@ -122,7 +129,7 @@ void MessageBoxPresenter::operator()(const BoxContent& box) {
   if (icon.isNull()) icon = StandardBoxIcon(box.icon);
 
   const QString shown =
-      QString::fromStdString(luntram::form::BoxDisplayText(box.text.toStdString()));
+      QString::fromStdString(luntram::form::BoxDisplayText(box.text.toStdString(), kBoxQuote));
   ScreenBoundBox message(QMessageBox::NoIcon, box.title, shown, QMessageBox::Ok, box.owner);
   // QMessageBox's modality setter puts back its own frame with a system
   // menu, so the frame comes after it.

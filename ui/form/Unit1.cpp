@@ -19,6 +19,7 @@
 
 #include "auto_select.h"
 #include "edit_history.h"
+#include "entry_window.h"
 #include "form_builder.h"
 #include "luntram/announcements.h"
 #include "luntram/handler_border.h"
@@ -97,7 +98,7 @@ class FormLadderWindow final : public luntram::form::TableWindow {
   QString InputText(luntram::Input input) const {
     switch (input) {
       case luntram::Input::Edit1:
-        return form_.Edit1->text();
+        return luntram::ui::EntryText(*form_.Edit1);
       case luntram::Input::ComboBox1:
         return form_.ComboBox1->currentText();
       case luntram::Input::ComboBox2:
@@ -143,6 +144,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
         new luntram::ui::AutoSelect(edit);
         new luntram::ui::BoundedEditHistory(edit);
         new luntram::ui::CopyOnlySelection(edit);
+        // Last, so that it sees the keys first.
+        new luntram::ui::EntryWindow(edit);
         break;
       }
       case luntram::form::Role::DropDownList:
@@ -200,8 +203,9 @@ void TForm1::ShowShippedNumbers() {
   ForEachShippedInput([&](const luntram::form::Control& control, QLineEdit* edit, QComboBox* list) {
     if (list != nullptr) SetItemTexts(*list, luntram::form::ShownItems(control, decimal));
     if (edit == nullptr) return;
-    const std::optional<std::string> text = luntram::form::RelocalizedCaption(
-        control, edit->text().toStdString(), edit->isModified(), shown_decimal_, decimal);
+    const std::optional<std::string> text =
+        luntram::form::RelocalizedCaption(control, luntram::ui::EntryText(*edit).toStdString(),
+                                          edit->isModified(), shown_decimal_, decimal);
     if (!text) return;
     const bool all_selected = edit->hasSelectedText() && edit->selectedText() == edit->text();
     edit->setText(FromUtf8(*text));

@@ -3,6 +3,8 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
+#include "entry_window.h"
+
 namespace luntram::ui {
 
 AutoSelect::AutoSelect(QLineEdit* edit) : QObject(edit), edit_(edit) {
@@ -14,7 +16,12 @@ bool AutoSelect::eventFilter(QObject* watched, QEvent* event) {
     const Qt::FocusReason reason = static_cast<const QFocusEvent&>(*event).reason();
     // A click places the caret itself; closing a context menu returns the
     // focus without the user having moved it.
-    if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) edit_->selectAll();
+    if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason) {
+      if (EntryWindow* window = EntryWindow::Of(*edit_))
+        window->SelectAll();
+      else
+        edit_->selectAll();
+    }
   }
   return false;
 }

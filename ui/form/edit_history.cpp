@@ -1,8 +1,5 @@
 #include "edit_history.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -18,32 +15,11 @@ BoundedEditHistory::BoundedEditHistory(QLineEdit* edit) : QObject(edit), edit_(e
 // Every edit of the user arrives at the box as an event (a key, a drop, a
 // middle click, an input method's text) or follows one (a context menu's
 // paste), so the state at the box's last event is the state the edit met.
-bool BoundedEditHistory::eventFilter(QObject* watched, QEvent* event) {
+bool BoundedEditHistory::eventFilter(QObject* watched, QEvent*) {
   if (watched != edit_) return false;
   length_before_ = edit_->text().size();
   selection_before_ = edit_->selectionLength();
-  if (event->type() == QEvent::KeyPress && !edit_->isReadOnly() &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste))
-    return PasteLongText();
   return false;
-}
-
-// The paste key with a text beyond the bound: the line edit would record it
-// character by character before the history could be dropped, so the text is
-// put in place at once, with no history, caret after it as a paste leaves it.
-bool BoundedEditHistory::PasteLongText() {
-  const QString pasted = QGuiApplication::clipboard()->text();
-  if (pasted.size() + selection_before_ <= kEditHistoryBound) return false;
-  const int start = edit_->hasSelectedText() ? edit_->selectionStart() : edit_->cursorPosition();
-  QString text = edit_->text();
-  text.replace(start, selection_before_, pasted);
-  edit_->setText(text);
-  edit_->setCursorPosition(start + int(pasted.size()));
-  edit_->setModified(true);
-  moved_ = 0;
-  length_before_ = text.size();
-  selection_before_ = 0;
-  return true;
 }
 
 // An edit replaces the selection, or deletes next to the caret, and inserts:

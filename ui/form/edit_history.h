@@ -4,7 +4,8 @@
 // characters over a million others costs some 40 MB, and each further one as
 // much again. Once the edits since the history was last dropped have moved
 // more than a bound of characters, the history is dropped; the text, caret,
-// selection and modified flag stay as they are. The text itself has no limit.
+// selection and modified flag stay as they are. The text itself has no limit;
+// a long paste never reaches the line edit's history (entry_window.h).
 #pragma once
 
 #include <QObject>
@@ -28,7 +29,6 @@ class BoundedEditHistory : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool PasteLongText();
   void CountEdit(const QString& text);
   void DropHistory();
 

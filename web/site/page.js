@@ -27,6 +27,171 @@
   // The table and its rows, shown once a panel of theirs is.
   let table = null;
   let tableRows = [];
+  let entry = null;
+
+  // More characters than a panel shows: a caption is clipped to its panel,
+  // centred, so only its middle can be seen, and the browser lays out the
+  // whole of what it is given (an entry of a megabyte echoed in row 1).
+  const kMostShownCharacters = 1024;
+  // Entries longer than this are given to the input in part, kShownEntry
+  // characters around the caret (makeEntry).
+  const kLongEntry = 4096;
+  const kShownEntry = 2048;
+
+  function isLowSurrogate(text, at) {
+    const code = text.charCodeAt(at);
+    return code >= 0xdc00 && code <= 0xdfff;
+  }
+
+  // `at` moved back off the second half of a surrogate pair.
+  function characterStart(text, at) {
+    return at > 0 && at < text.length && isLowSurrogate(text, at) ? at - 1 : at;
+  }
+
+  // The middle of `caption`, no character split.
+  function shownPart(caption) {
+    if (caption.length <= kMostShownCharacters) return caption;
+    const start = characterStart(caption, (caption.length - kMostShownCharacters) >> 1);
+    return caption.slice(start, characterStart(caption, start + kMostShownCharacters));
+  }
+
+  // The entry keeps a long text whole and gives the input only a part of it
+  // around the caret: the browser lays out an input's whole value at every
+  // change, for seconds when it holds many control characters or tabs. The
+  // caret's moves near an edge of the part bring the next part in; edits
+  // inside it are the input's own, and the keys that reach beyond it (Home,
+  // End, their selecting forms, select all, copy, cut, paste) act on the
+  // whole text. A short text is the input's alone.
+  function makeEntry(input) {
+    let head = '';
+    let tail = '';
+    // The selection's other end in the whole text where it lies beyond the
+    // part (the input's own end of it then lies at that edge), else -1.
+    let outsideAnchor = -1;
+    // The selection before the event that edits, in the whole text.
+    let before = {cursor: 0, anchor: 0, shown: 0};
+
+    const length = () => head.length + input.value.length + tail.length;
+    const text = () => (head === '' && tail === '' ? input.value : head + input.value + tail);
+    const cursor = () => head.length +
+        (input.selectionDirection === 'backward' ? input.selectionStart : input.selectionEnd);
+    function anchor() {
+      const local = input.selectionDirection === 'backward' ? input.selectionEnd
+                                                            : input.selectionStart;
+      if (input.selectionStart === input.selectionEnd) return cursor();
+      if (outsideAnchor >= 0 && outsideAnchor < head.length && local === 0) return outsideAnchor;
+      if (outsideAnchor > head.length + input.value.length && local === input.value.length) {
+        return outsideAnchor;
+      }
+      return head.length + local;
+    }
+
+    function set(whole, at, other) {
+      let start = 0;
+      let end = whole.length;
+      if (whole.length > kLongEntry) {
+        start = characterStart(
+            whole, Math.min(Math.max(at - (kShownEntry >> 1), 0), whole.length - kShownEntry));
+        end = characterStart(whole, Math.min(start + kShownEntry, whole.length));
+      }
+      head = whole.slice(0, start);
+      tail = whole.slice(end);
+      input.value = whole.slice(start, end);
+      const clamp = (i) => Math.min(Math.max(i - start, 0), end - start);
+      const [c, a] = [clamp(at), clamp(other)];
+      input.setSelectionRange(Math.min(c, a), Math.max(c, a), c < a ? 'backward' : 'forward');
+      outsideAnchor = other < start || other > end ? other : -1;
+    }
+
+    function replace(from, to, inserted) {
+      const whole = text();
+      set(whole.slice(0, from) + inserted + whole.slice(to), from + inserted.length,
+          from + inserted.length);
+      edit1Edited = true;
+    }
+
+    function note() {
+      before = {cursor: cursor(), anchor: anchor(), shown: input.value.length};
+    }
+
+    // Later, once the input has moved the caret or edited.
+    function followCaret() {
+      setTimeout(() => {
+        if (input.selectionStart === input.selectionEnd) outsideAnchor = -1;
+        const shown = input.value.length;
+        const local = cursor() - head.length;
+        const inPart = head === '' && tail === '';
+        const due = length() > kLongEntry
+            ? inPart || shown > 2 * kShownEntry || (head !== '' && local < kShownEntry / 4) ||
+                (tail !== '' && local > shown - kShownEntry / 4)
+            : !inPart;
+        if (due) set(text(), cursor(), anchor());
+      }, 0);
+    }
+
+    input.addEventListener('keydown', (event) => {
+      note();
+      followCaret();
+      if (head === '' && tail === '') return;
+      const end = length();
+      const command = event.ctrlKey || event.metaKey;
+      const letterA = event.code === 'KeyA' || event.key.toLowerCase() === 'a';
+      if (command && !event.altKey && letterA) {
+        set(text(), end, 0);
+      } else if (event.key === 'Home' && !event.altKey) {
+        set(text(), 0, event.shiftKey ? before.anchor : 0);
+      } else if (event.key === 'End' && !event.altKey) {
+        set(text(), end, event.shiftKey ? before.anchor : end);
+      } else {
+        return;
+      }
+      event.preventDefault();
+    });
+    input.addEventListener('beforeinput', note);
+    // The input replaced the selection's part that it shows; the parts
+    // that lay hidden go as well.
+    input.addEventListener('input', () => {
+      const from = Math.min(before.cursor, before.anchor);
+      const to = Math.max(before.cursor, before.anchor);
+      const partEnd = head.length + before.shown;
+      if (to > partEnd) tail = tail.slice(to - partEnd);
+      if (from < head.length) head = head.slice(0, from);
+      outsideAnchor = -1;
+      followCaret();
+    });
+    input.addEventListener('pointerup', followCaret);
+    input.addEventListener('paste', (event) => {
+      note();
+      const pasted = event.clipboardData.getData('text/plain');
+      const from = Math.min(before.cursor, before.anchor);
+      const to = Math.max(before.cursor, before.anchor);
+      if (head === '' && tail === '' && length() - (to - from) + pasted.length <= kLongEntry) {
+        return;
+      }
+      event.preventDefault();
+      replace(from, to, pasted);
+    });
+    for (const kind of ['copy', 'cut']) {
+      input.addEventListener(kind, (event) => {
+        note();
+        if (outsideAnchor < 0) return;
+        const from = Math.min(before.cursor, before.anchor);
+        const to = Math.max(before.cursor, before.anchor);
+        event.clipboardData.setData('text/plain', text().slice(from, to));
+        event.preventDefault();
+        if (kind === 'cut') replace(from, to, '');
+      });
+    }
+
+    return {
+      text,
+      // Puts `whole` in as the entry's text, the caret at its end.
+      setText: (whole) => set(whole, whole.length, whole.length),
+      selectAll: () => set(text(), length(), 0),
+      // Whether the selection is not empty.
+      hasSelection: () => cursor() !== anchor(),
+    };
+  }
 
   function place(element, control) {
     element.style.left = control.left + 'px';
@@ -109,7 +274,7 @@
     if (element instanceof HTMLSelectElement) {
       return element.selectedIndex < 0 ? '' : element.options[element.selectedIndex].text;
     }
-    return element.value;
+    return name === 'Edit1' ? entry.text() : element.value;
   }
 
   // Tells a reader `text`, politely, once; the empty text silences the region.
@@ -156,7 +321,7 @@
   }
 
   function paint(result) {
-    for (const [name, text] of result.captions) elements.get(name).textContent = text;
+    for (const [name, text] of result.captions) elements.get(name).textContent = shownPart(text);
     for (const [name, stale] of result.stale) {
       const cell = elements.get(name);
       cell.classList.toggle('stale', stale);
@@ -185,7 +350,7 @@
     for (const change of module.reloadSeparators(inputs)) {
       const element = elements.get(change.name);
       if (element instanceof HTMLSelectElement) fillList(element, change.items);
-      else if (change.text !== undefined) element.value = change.text;
+      else if (change.text !== undefined) entry.setText(change.text);
     }
   }
 
@@ -195,6 +360,7 @@
 
   function wireEvents() {
     const edit = elements.get('Edit1');
+    entry = makeEntry(edit);
     edit.addEventListener('input', () => {
       edit1Edited = true;
     });
@@ -204,7 +370,7 @@
       pointerFocus = true;
     });
     edit.addEventListener('focus', () => {
-      if (!pointerFocus) edit.select();
+      if (!pointerFocus) entry.selectAll();
       pointerFocus = false;
     });
     elements.get('Button1').addEventListener('click', runCommand);
@@ -224,7 +390,7 @@
     // Copy takes the table, unless the entry has a selection of its own.
     document.addEventListener('copy', (event) => {
       const active = document.activeElement;
-      const entrySelection = active === edit && edit.selectionStart !== edit.selectionEnd;
+      const entrySelection = active === edit && entry.hasSelection();
       if (entrySelection && !copyRequested) return;
       copyRequested = false;
       event.clipboardData.setData('text/plain', module.tableText());

@@ -322,6 +322,9 @@ class ApplicationTest : public QObject {
     QTest::newRow("broken by blanks") << QStringLiteral("0123456789,abc ");
     QTest::newRow("broken by lines") << QStringLiteral("1,3\n");
     QTest::newRow("unbroken") << QStringLiteral("0123456789,abc");
+    QTest::newRow("control characters") << QString::fromUtf8("a\x07\xD0\xB6\t\x01\x1B");
+    QTest::newRow("many scripts") << QString::fromUtf8(
+        "\xEF\xBF\xBD\xD7\x90\xD8\xA8\xCE\xB1\xE0\xA4\x95");
   }
   void aBoxWithAMegabyteQuoteStaysOnTheScreen() {
     QFETCH(QString, unit);
@@ -336,7 +339,8 @@ class ApplicationTest : public QObject {
                  QStringLiteral("box %1x%2").arg(box.geometry.width()).arg(box.geometry.height())));
     QVERIFY(box.available.contains(box.button));
     QVERIFY(box.text_whole);
-    QVERIFY(box.text.size() < text.size() / 100);
+    // A quote's beginning and end, a few lines' worth: what the box lays out.
+    QVERIFY(box.text.size() < 600);
     QVERIFY(box.text.endsWith(quote.right(4) + "' is not a valid floating point value."));
   }
 
@@ -426,8 +430,7 @@ class ApplicationTest : public QObject {
   // the theme's PNG of that size shows the same picture, transparency included.
   void iconHasEachSizeAsTheThemeShowsIt_data() {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 24, 32, 48, 256})
-      QTest::addRow("%d", size) << size;
+    for (const int size : {16, 24, 32, 48, 256}) QTest::addRow("%d", size) << size;
   }
   void iconHasEachSizeAsTheThemeShowsIt() {
     QFETCH(int, size);

@@ -12,6 +12,7 @@
 
 #include "Unit1.h"
 #include "edit_history.h"
+#include "entry_window.h"
 #include "form_test_support.h"
 
 using namespace std::chrono_literals;
@@ -161,7 +162,8 @@ class FormKeyboardTest : public QObject {
   void edit1HasNoLengthLimit() {
     const QString entry(100000, '7');
     form_->Edit1->setText(entry);
-    QCOMPARE(form_->Edit1->text(), entry);
+    QCoreApplication::processEvents();
+    QCOMPARE(luntram::ui::EntryText(*form_->Edit1), entry);
   }
 
   // The paste key puts the clipboard's text over the selection, or at the
@@ -184,20 +186,23 @@ class FormKeyboardTest : public QObject {
     QFETCH(int, selection_start);
     QFETCH(int, selection_length);
     QLineEdit* edit = form_->Edit1;
-    const QString before = edit->text();
+    const QString before = luntram::ui::EntryText(*edit);
     QGuiApplication::clipboard()->setText(pasted);
     if (selection_length > 0)
       edit->setSelection(selection_start, selection_length);
     else
       edit->setCursorPosition(selection_start);
     QTest::keySequence(edit, QKeySequence::Paste);
-    QCOMPARE(edit->text(), QString(before).replace(selection_start, selection_length, pasted));
-    QCOMPARE(edit->cursorPosition(), selection_start + pasted.size());
+    QCoreApplication::processEvents();
+    QCOMPARE(luntram::ui::EntryText(*edit),
+             QString(before).replace(selection_start, selection_length, pasted));
+    QCOMPARE(luntram::ui::EntryWindow::Of(*edit)->CursorPosition(),
+             selection_start + pasted.size());
     QVERIFY(edit->isModified());
-    const QString pasted_text = edit->text();
+    const QString pasted_text = luntram::ui::EntryText(*edit);
     QTest::keyClicks(edit, "x");
     QTest::keySequence(edit, QKeySequence::Undo);
-    QCOMPARE(edit->text(), pasted_text);
+    QCOMPARE(luntram::ui::EntryText(*edit), pasted_text);
   }
 
  private:
