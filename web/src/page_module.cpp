@@ -46,7 +46,7 @@ constexpr std::size_t kIntDigits = 11;
 // The inputs in the order the page writes them: the command's order.
 std::string_view InputNameAt(std::size_t index) {
   assert(index < kInputCount);
-  return InputName(static_cast<Input>(index));
+  return InputName(kInputs[index]);
 }
 
 std::string_view RoleName(form::Role role) {
