@@ -225,32 +225,35 @@ TEST(FormConformance, FixedTextsAsWrittenOut) {
     EXPECT_EQ(luntram::CommandDoneAnnouncement(levels), text) << levels;
 }
 
-// The search text after each written-out key sequence; the item it chooses
-// is one of the list's, and the first that begins with it, case ignored,
-// as every front end's list has to find.
+// The search text after each written-out key sequence; and the item chosen
+// by the list's rule over form/'s items, as every front end's list has to
+// choose it (the items are ASCII, so case is ASCII case).
 TEST(FormConformance, SearchTextsAsWrittenOut) {
   ASSERT_FALSE(ExpectedBehaviour().searches.empty());
   for (const auto& want : ExpectedBehaviour().searches) {
     SCOPED_TRACE(want.list + " " + want.text);
     form::SearchText search;
     const auto start = std::chrono::milliseconds(10'000);
-    std::u16string text;
-    for (const auto& key : want.keys)
-      text = search.Type(luntram::Utf16<char16_t>(key.characters), start + key.at);
-    std::string typed;
-    luntram::Utf8Into(std::u16string_view(text), typed);
-    EXPECT_EQ(typed, want.text);
     const auto& items = form::FindControl(want.list)->items;
-    const auto begins_with_text = [&](std::string_view item) {
-      return item.size() >= typed.size() &&
-             std::equal(typed.begin(), typed.end(), item.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-             });
-    };
-    const auto first = std::find_if(items.begin(), items.end(), begins_with_text);
-    ASSERT_NE(first, items.end());
-    EXPECT_EQ(*first, want.chosen);
+    std::string typed;
+    std::string_view chosen;
+    for (const auto& key : want.keys) {
+      typed.clear();
+      luntram::Utf8Into(std::u16string_view(
+                            search.Type(luntram::Utf16<char16_t>(key.characters), start + key.at)),
+                        typed);
+      const auto begins_with_text = [&](std::string_view item) {
+        return item.size() >= typed.size() &&
+               std::equal(typed.begin(), typed.end(), item.begin(), [](char a, char b) {
+                 return std::tolower(static_cast<unsigned char>(a)) ==
+                        std::tolower(static_cast<unsigned char>(b));
+               });
+      };
+      const auto first = std::find_if(items.begin(), items.end(), begins_with_text);
+      if (first != items.end()) chosen = *first;
+    }
+    EXPECT_EQ(typed, want.text);
+    EXPECT_EQ(chosen, want.chosen);
   }
 }
 
