@@ -6,8 +6,6 @@
 // real controls against the same file.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 #include <set>
 #include <string>
@@ -225,33 +223,24 @@ TEST(FormConformance, FixedTextsAsWrittenOut) {
     EXPECT_EQ(luntram::CommandDoneAnnouncement(levels), text) << levels;
 }
 
-// The search text after each written-out key sequence; and the item chosen
-// by the list's rule over form/'s items, as every front end's list has to
-// choose it (the items are ASCII, so case is ASCII case).
+// The search text after each written-out key sequence, and the item that
+// each key chooses over form/'s items (none: the choice stays).
 TEST(FormConformance, SearchTextsAsWrittenOut) {
   ASSERT_FALSE(ExpectedBehaviour().searches.empty());
   for (const auto& want : ExpectedBehaviour().searches) {
     SCOPED_TRACE(want.list + " " + want.text);
     form::SearchText search;
     const auto start = std::chrono::milliseconds(10'000);
-    const auto& items = form::FindControl(want.list)->items;
-    std::string typed;
-    std::string_view chosen;
+    const auto& shipped = form::FindControl(want.list)->items;
+    const std::vector<std::string> items(shipped.begin(), shipped.end());
+    std::u16string text;
+    std::string chosen;
     for (const auto& key : want.keys) {
-      typed.clear();
-      luntram::Utf8Into(std::u16string_view(
-                            search.Type(luntram::Utf16<char16_t>(key.characters), start + key.at)),
-                        typed);
-      const auto begins_with_text = [&](std::string_view item) {
-        return item.size() >= typed.size() &&
-               std::equal(typed.begin(), typed.end(), item.begin(), [](char a, char b) {
-                 return std::tolower(static_cast<unsigned char>(a)) ==
-                        std::tolower(static_cast<unsigned char>(b));
-               });
-      };
-      const auto first = std::find_if(items.begin(), items.end(), begins_with_text);
-      if (first != items.end()) chosen = *first;
+      text = search.Type(luntram::Utf16<char16_t>(key.characters), start + key.at);
+      if (const auto first = form::FirstItemBeginningWith(items, text)) chosen = items[*first];
     }
+    std::string typed;
+    luntram::Utf8Into(std::u16string_view(text), typed);
     EXPECT_EQ(typed, want.text);
     EXPECT_EQ(chosen, want.chosen);
   }

@@ -251,6 +251,48 @@ class Keyboard(unittest.TestCase):
                     self.assertEqual(panel_texts(driver)[13], "1,30000")
 
 
+# The page's clock, performance.now(), under the test's hand: each key of a
+# search comes at its written-out time.
+FAKE_CLOCK = "window.fakeNow = 0; performance.now = () => window.fakeNow;"
+
+
+def type_key(driver, text):
+    for character in text:
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                               {"type": "keyDown", "key": character, "text": character})
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": character})
+
+
+class Search(unittest.TestCase):
+    def test_typed_keys_choose_an_item_by_the_lists_pause_rule(self):
+        self.assertTrue(BEHAVIOUR["searches"])
+        with serve(SITE) as address, chromium("ru-RU") as driver:
+            for search in BEHAVIOUR["searches"]:
+                keys = " ".join(f"{text}@{at}" for at, text in search["keys"])
+                with self.subTest(list=search["list"], keys=keys):
+                    open_page(driver, address)
+                    driver.execute_script(FAKE_CLOCK)
+                    driver.execute_script(
+                        "document.getElementById(arguments[0]).focus()", search["list"])
+                    for at, text in search["keys"]:
+                        driver.execute_script("window.fakeNow = 10000 + arguments[0]", at)
+                        type_key(driver, text)
+                    chosen = driver.execute_script(
+                        "const e = document.getElementById(arguments[0]);"
+                        " return e.selectedIndex < 0 ? '' : e.options[e.selectedIndex].text;",
+                        search["list"])
+                    self.assertEqual(chosen, search["chosen"])
+            # The chosen item is what the command reads.
+            open_page(driver, address)
+            driver.execute_script(FAKE_CLOCK)
+            for name, text in (("ComboBox1", "0,5"), ("ComboBox2", "S"), ("ComboBox3", "1")):
+                driver.execute_script("document.getElementById(arguments[0]).focus()", name)
+                type_key(driver, text)
+            driver.find_element(By.ID, "Button1").click()
+            self.assertEqual(panel_texts(driver)[14], "0,5")
+            self.assertEqual(panel_texts(driver)[15], "1,29900")
+
+
 class Copy(unittest.TestCase):
     def test_ctrl_c_and_context_menu_copy_the_table(self):
         ladders = worked_ladders()
