@@ -130,7 +130,7 @@ class PeerBatch {
         return;
       }
     }
-    std::array<std::string_view, 4> fields;
+    std::array<std::string_view, kInputCount> fields;
     for (std::string_view& field : fields) {
       const std::size_t tab = line.find('\t');
       field = line.substr(0, tab);

@@ -61,7 +61,7 @@ StoreWindow::StoreWindow(std::string entry, std::string lot, std::string directi
                          std::string pips)
     : inputs_{std::move(entry), std::move(lot), std::move(direction), std::move(pips)} {}
 
-std::string_view StoreWindow::ReadText(Input input) { return inputs_[std::size_t(input)]; }
+std::string_view StoreWindow::ReadText(Input input) { return inputs_[InputIndex(input)]; }
 
 void StoreWindow::SetCaption(int panel, std::string_view text) {
   captions_[std::size_t(panel)].assign(text);

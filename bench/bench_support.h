@@ -43,7 +43,7 @@ class StoreWindow final : public LadderWindow {
   const std::string& Caption(int panel) const { return captions_[std::size_t(panel)]; }
 
  private:
-  std::array<std::string, 4> inputs_;
+  std::array<std::string, kInputCount> inputs_;
   std::array<std::string, kLastPanel + 1> captions_;
   std::array<bool, kLastPanel + 1> visible_{};
 };

@@ -15,7 +15,8 @@
 namespace luntram::cli {
 namespace {
 
-constexpr std::size_t kFields = 4;
+// A line holds the inputs' texts, in the command's order.
+constexpr std::size_t kFields = kInputCount;
 // The columns before the error column.
 constexpr std::size_t kCells = 3 * kLevels;
 constexpr std::string_view kOutOfMemory = "not enough memory to work out this set";
@@ -85,19 +86,7 @@ class BatchRunner::Window final : public LadderWindow {
     for (std::string& caption : captions_) std::string().swap(caption);
   }
 
-  std::string_view ReadText(Input input) override {
-    switch (input) {
-      case Input::Edit1:
-        return fields_[0];
-      case Input::ComboBox1:
-        return fields_[1];
-      case Input::ComboBox2:
-        return fields_[2];
-      case Input::ComboBox3:
-        return fields_[3];
-    }
-    return {};
-  }
+  std::string_view ReadText(Input input) override { return fields_[InputIndex(input)]; }
   void SetCaption(int panel, std::string_view text) override {
     captions_[std::size_t(panel)].assign(text);
   }
@@ -198,8 +187,8 @@ void BatchRunner::AnswerLine(std::string_view line) {
     }
   } else {
     window_->Clear();
-    error = "expected 4 tab-separated fields (entry, lot, direction, pips), found " +
-            std::to_string(count);
+    error = "expected " + std::to_string(kFields) +
+            " tab-separated fields (entry, lot, direction, pips), found " + std::to_string(count);
   }
   // Row 1 echoes the input texts; the rest are computed.
   AppendEscaped(out_, window_->Caption(EntryCell(1)));

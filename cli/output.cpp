@@ -25,15 +25,19 @@ constexpr std::size_t kColumnGap = 2;
 constexpr std::size_t kMaxColumnWidth = 40;
 
 struct Row {
-  std::array<std::string, 4> cells;  // row number, entry, lot, profit
+  std::array<std::string, form::kTableColumns> cells;  // row number, entry, lot, profit
 };
 
+// The table's rows below its header, as the window lays them out; the row
+// numbers are fixed captions, which the command never writes.
 std::array<Row, kLevels> TableRows(const RecordingWindow& window) {
   std::array<Row, kLevels> rows;
-  for (int row = 1; row <= kLevels; ++row)
-    rows[std::size_t(row - 1)].cells = {
-        std::string(form::RowCaption(row)), window.Caption(EntryCell(row)),
-        window.Caption(LotCell(row)), window.Caption(ProfitCell(row))};
+  for (int row = 1; row <= kLevels; ++row) {
+    std::array<std::string, form::kTableColumns>& cells = rows[std::size_t(row - 1)].cells;
+    cells[0] = form::RowCaption(row);
+    for (std::size_t column = 1; column < form::kTableColumns; ++column)
+      cells[column] = window.Caption(form::TablePanel(row, column));
+  }
   return rows;
 }
 
@@ -91,7 +95,7 @@ std::string RenderTable(const RecordingWindow& window) {
   std::array<Row, kLevels> rows = TableRows(window);
   for (Row& row : rows)
     for (std::string& cell : row.cells) cell = Escaped(cell);
-  std::array<std::size_t, 4> widths{};
+  std::array<std::size_t, form::kTableColumns> widths{};
   for (std::size_t column = 0; column < widths.size(); ++column) {
     widths[column] = DisplayWidth(form::ColumnCaption(column));
     for (const Row& row : rows)
@@ -114,8 +118,10 @@ std::string RenderTable(const RecordingWindow& window) {
     }
     out += '\n';
   };
-  append_line(std::array{form::ColumnCaption(0), form::ColumnCaption(1), form::ColumnCaption(2),
-                         form::ColumnCaption(3)});
+  std::array<std::string_view, form::kTableColumns> header;
+  for (std::size_t column = 0; column < header.size(); ++column)
+    header[column] = form::ColumnCaption(column);
+  append_line(header);
   for (const Row& row : rows) append_line(row.cells);
   return out;
 }

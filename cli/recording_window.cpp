@@ -6,17 +6,7 @@ namespace luntram::cli {
 
 std::string_view RecordingWindow::ReadText(Input input) {
   if (record_events_) events_.push_back({WindowEvent::Kind::Read, input, 0, {}});
-  switch (input) {
-    case Input::Edit1:
-      return inputs_.entry;
-    case Input::ComboBox1:
-      return inputs_.lot;
-    case Input::ComboBox2:
-      return inputs_.direction;
-    case Input::ComboBox3:
-      return inputs_.pips;
-  }
-  return {};
+  return InputText(inputs_, input);
 }
 
 void RecordingWindow::SetCaption(int panel, std::string_view text) {

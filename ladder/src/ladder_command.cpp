@@ -1,5 +1,8 @@
 #include "luntram/ladder_command.h"
 
+#include <array>
+#include <cassert>
+
 #include "luntram/format.h"
 #include "parse_steps.h"
 
@@ -125,17 +128,10 @@ void RunLadder(LadderWindow& window, Direction direction) {
 }  // namespace
 
 std::string_view InputName(Input input) noexcept {
-  switch (input) {
-    case Input::Edit1:
-      return "Edit1";
-    case Input::ComboBox1:
-      return "ComboBox1";
-    case Input::ComboBox2:
-      return "ComboBox2";
-    case Input::ComboBox3:
-      return "ComboBox3";
-  }
-  return {};
+  static constexpr std::array<std::string_view, kInputCount> kNames = {"Edit1", "ComboBox1",
+                                                                       "ComboBox2", "ComboBox3"};
+  assert(InputIndex(input) < kInputCount);
+  return kNames[InputIndex(input)];
 }
 
 void RunLadderCommand(LadderWindow& window) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,30 @@ INSTANTIATE_TEST_SUITE_P(
         SearchRow{"KeyOfSeveralUnits",
                   {{0ms, u"\U0001F600", u"\U0001F600"}, {10ms, u"x", u"\U0001F600x"}}}),
     [](const testing::TestParamInfo<SearchRow>& row) { return std::string(row.param.name); });
+
+// The item a search text chooses: the first that begins with it, ASCII case
+// ignored; a text longer than an item or matching none chooses nothing.
+TEST(FirstItemBeginningWith, FirstMatchCaseIgnored) {
+  const std::vector<std::string> items = {"0,01", "0,1", "Buy", "Sell", "1", "\u0411\u0443"};
+  struct Row {
+    std::u16string text;
+    std::optional<std::size_t> chosen;
+  };
+  for (const Row& row : std::vector<Row>{{u"0", 0},
+                                         {u"0,1", 1},
+                                         {u"b", 2},
+                                         {u"SE", 3},
+                                         {u"sELL", 3},
+                                         {u"1", 4},
+                                         {u"0,011", std::nullopt},
+                                         {u"Sellx", std::nullopt},
+                                         {u"x", std::nullopt},
+                                         {u"\u0411", 5},
+                                         {u"\u0431", std::nullopt}}) {
+    EXPECT_EQ(luntram::form::FirstItemBeginningWith(items, row.text), row.chosen)
+        << row.text.size() << " units";
+  }
+  EXPECT_EQ(luntram::form::FirstItemBeginningWith({}, u"0"), std::nullopt);
+}
 
 }  // namespace

@@ -57,18 +57,7 @@ class FakeWindow final : public Window {
 
   std::string_view ReadText(Input input) override {
     calls_.push_back(Read(input));
-    switch (input) {
-      case Input::Edit1:
-        return inputs.entry;
-      case Input::ComboBox1:
-        return inputs.lot;
-      case Input::ComboBox2:
-        return inputs.direction;
-      case Input::ComboBox3:
-        return inputs.pips;
-    }
-    ADD_FAILURE() << "no such input";
-    return {};
+    return InputText(inputs, input);
   }
   void SetCaption(int panel, std::string_view text) override {
     if (on_caption) on_caption(panel);

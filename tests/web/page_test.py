@@ -3,8 +3,12 @@
 three languages, the failure dialog, the keyboard rules, the copy, the
 phone-sized screen and the offline reload.
 
-Usage: page_test.py <site folder> <worked_ladders.h> <form_layout_test.cpp>"""
-import re
+The expected values come from the form behaviour file that the build writes
+(tests/web/form_behaviour_json.cpp): the controls, the Tab cycle, the table,
+the texts and the worked ladders, the searches and the failures.
+
+Usage: page_test.py <site folder> <form_behaviour.json>"""
+import json
 import sys
 import time
 import unittest
@@ -19,36 +23,33 @@ sys.path.insert(0, str(Path(__file__).parent))
 from page_session import chromium, open_page, serve  # noqa: E402
 
 SITE = Path(sys.argv[1]) if len(sys.argv) > 1 else None
-LADDERS = Path(sys.argv[2]) if len(sys.argv) > 2 else None
-# The desktop layout test's written-out list of the controls.
-LAYOUT = Path(sys.argv[3]) if len(sys.argv) > 3 else None
+BEHAVIOUR = json.loads(Path(sys.argv[2]).read_text(encoding="utf-8"))
+assert len(BEHAVIOUR["controls"]) == 45 and len(BEHAVIOUR["table"]) == 9
 
-HEADER = ["№ Лота", "Цена открытия", "Колличество лотов", "Цена Проита"]
+CONTROLS = {control["name"]: control for control in BEHAVIOUR["controls"]}
+TEXTS = BEHAVIOUR["texts"]
+HEADER = [CONTROLS[f"Panel{panel}"]["caption"] for panel in BEHAVIOUR["table"][0]]
 # Row r's entry, lot and profit panels, as the form numbers them.
-CELLS = [(13, 14, 15)] + [(14 + r, 21 + r, 28 + r) for r in range(2, 9)]
+CELLS = [tuple(row[1:]) for row in BEHAVIOUR["table"][1:]]
+COMPACT = BEHAVIOUR["compact"]
+FULL = BEHAVIOUR["full"]
 DECIMAL = {"ru-RU": ",", "en-US": ".", "de-DE": ","}
 
 
 def worked_ladders():
-    """{"Buy": rows, "Sell": rows} from the core's test tables, decimal comma."""
-    text = LADDERS.read_text(encoding="utf-8")
-    ladders = {}
-    for name, direction in (("kBuyLadder", "Buy"), ("kSellLadder", "Sell")):
-        body = text[text.index(name):]
-        body = body[:body.index("}};")]
-        ladders[direction] = re.findall(r'\{"([^"]*)", "([^"]*)", "([^"]*)"\}', body)
-        assert len(ladders[direction]) == 8, name
+    """{"Buy": rows, "Sell": rows}, each row its entry, lot and profit text
+    with a decimal comma."""
+    ladders = {direction: [tuple(row) for row in rows]
+               for direction, rows in BEHAVIOUR["ladders"].items()}
+    assert sorted(ladders) == ["Buy", "Sell"] and all(len(r) == 8 for r in ladders.values())
     return ladders
 
 
 def written_layout():
-    """{name: (parent, left, top, width, height, visible at start)} from the
-    desktop layout test's list, the bounds in the parent's pixels."""
-    rows = re.findall(r'\{"(\w+)", "\w+", "(\w+)", \{(\d+), (\d+), (\d+), (\d+)\},'
-                      r'.*, (true|false)\},', LAYOUT.read_text(encoding="utf-8"))
-    assert len(rows) == 45, len(rows)
-    return {name: (parent, *map(int, bounds), visible == "true")
-            for name, parent, *bounds, visible in rows}
+    """{name: (parent, left, top, width, height, visible at start)}, the
+    bounds in the parent's pixels."""
+    return {c["name"]: (c["parent"], c["left"], c["top"], c["width"], c["height"], c["visible"])
+            for c in BEHAVIOUR["controls"]}
 
 
 def page_layout(driver):
@@ -148,23 +149,22 @@ class WorkedLadders(unittest.TestCase):
                             for panel, expected in zip(CELLS[row], (entry, lot, profit)):
                                 self.assertEqual(texts[panel], expected.replace(",", decimal),
                                                  f"{direction} row {row + 1} Panel{panel}")
-                    self.assertEqual(compact, [426, 81])
-                    self.assertEqual(form_size(driver), [426, 305])
+                    self.assertEqual(compact, COMPACT)
+                    self.assertEqual(form_size(driver), FULL)
                     self.assertIsNone(dialog(driver))
 
 
 class Failures(unittest.TestCase):
     def test_dialog_texts_stale_cells_and_the_page_afterwards(self):
-        cases = [("abc", "'abc' is not a valid floating point value."),
-                 ("1,18973e4932", "Floating point overflow.")]
         ladders = worked_ladders()
+        self.assertTrue(BEHAVIOUR["failures"])
         with serve(SITE) as address, chromium("ru-RU") as driver:
             open_page(driver, address)
             run(driver)
-            for entry, message in cases:
-                with self.subTest(entry=entry):
-                    run(driver, entry=entry)
-                    self.assertEqual(dialog(driver), ["luntram", message])
+            for failure in BEHAVIOUR["failures"]:
+                with self.subTest(entry=failure["entry"]):
+                    run(driver, entry=failure["entry"])
+                    self.assertEqual(dialog(driver), ["luntram", failure["boxText"]])
                     # The dialog is modal: the form under it takes no click.
                     before = panel_texts(driver)
                     ActionChains(driver).move_to_element_with_offset(
@@ -172,7 +172,7 @@ class Failures(unittest.TestCase):
                     self.assertIsNotNone(dialog(driver))
                     written = {f"Panel{p}" for p, t in before.items() if p >= 13}
                     stale = stale_panels(driver)
-                    self.assertTrue(stale, "a failed command leaves stale cells")
+                    self.assertEqual(stale, {f"Panel{p}" for p in failure["stale"]})
                     self.assertTrue(stale < written)
                     close_dialog(driver)
                     run(driver, entry="1,30000")
@@ -227,13 +227,14 @@ class Keyboard(unittest.TestCase):
             driver.execute_script("document.getElementById('Button1').focus()")
             order = []
             actions = ActionChains(driver)
-            for _ in range(5):
+            for _ in BEHAVIOUR["tabCycle"]:
                 actions.send_keys(Keys.TAB).perform()
                 order.append(driver.switch_to.active_element.get_attribute("id"))
             # Round the form, as the window's cycle goes.
-            self.assertEqual(order, ["Edit1", "ComboBox1", "ComboBox2", "ComboBox3", "Button1"])
+            self.assertEqual(order, BEHAVIOUR["tabCycle"])
+            self.assertEqual(order[-1], "Button1")
             # Back into the entry by the keyboard: all of it selected.
-            for _ in range(4):
+            for _ in BEHAVIOUR["tabCycle"][1:]:
                 actions.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
             selection = driver.execute_script(
                 "const e = document.activeElement;"
@@ -241,13 +242,55 @@ class Keyboard(unittest.TestCase):
             self.assertEqual(selection, ["Edit1", 0, 7, 7])
             # Enter in the entry runs nothing; Enter and Space on the button do.
             actions.send_keys(Keys.ENTER).perform()
-            self.assertEqual(form_size(driver), [426, 81])
+            self.assertEqual(form_size(driver), COMPACT)
             for key in (Keys.ENTER, Keys.SPACE):
                 with self.subTest(key=repr(key)):
                     driver.execute_script(
                         "document.getElementById('Panel13').textContent = '';")
                     driver.find_element(By.ID, "Button1").send_keys(key)
                     self.assertEqual(panel_texts(driver)[13], "1,30000")
+
+
+# The page's clock, performance.now(), under the test's hand: each key of a
+# search comes at its written-out time.
+FAKE_CLOCK = "window.fakeNow = 0; performance.now = () => window.fakeNow;"
+
+
+def type_key(driver, text):
+    for character in text:
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                               {"type": "keyDown", "key": character, "text": character})
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", "key": character})
+
+
+class Search(unittest.TestCase):
+    def test_typed_keys_choose_an_item_by_the_lists_pause_rule(self):
+        self.assertTrue(BEHAVIOUR["searches"])
+        with serve(SITE) as address, chromium("ru-RU") as driver:
+            for search in BEHAVIOUR["searches"]:
+                keys = " ".join(f"{text}@{at}" for at, text in search["keys"])
+                with self.subTest(list=search["list"], keys=keys):
+                    open_page(driver, address)
+                    driver.execute_script(FAKE_CLOCK)
+                    driver.execute_script(
+                        "document.getElementById(arguments[0]).focus()", search["list"])
+                    for at, text in search["keys"]:
+                        driver.execute_script("window.fakeNow = 10000 + arguments[0]", at)
+                        type_key(driver, text)
+                    chosen = driver.execute_script(
+                        "const e = document.getElementById(arguments[0]);"
+                        " return e.selectedIndex < 0 ? '' : e.options[e.selectedIndex].text;",
+                        search["list"])
+                    self.assertEqual(chosen, search["chosen"])
+            # The chosen item is what the command reads.
+            open_page(driver, address)
+            driver.execute_script(FAKE_CLOCK)
+            for name, text in (("ComboBox1", "0,5"), ("ComboBox2", "S"), ("ComboBox3", "1")):
+                driver.execute_script("document.getElementById(arguments[0]).focus()", name)
+                type_key(driver, text)
+            driver.find_element(By.ID, "Button1").click()
+            self.assertEqual(panel_texts(driver)[14], "0,5")
+            self.assertEqual(panel_texts(driver)[15], "1,29900")
 
 
 class Copy(unittest.TestCase):
@@ -271,7 +314,7 @@ class Copy(unittest.TestCase):
             driver.execute_script("window.copied = null")
             ActionChains(driver).context_click(driver.find_element(By.ID, "Panel20")).perform()
             item = driver.find_element(By.ID, "CopyTable")
-            self.assertEqual(item.text, "Копировать таблицу")
+            self.assertEqual(item.text, TEXTS["copyTable"])
             item.click()
             self.assertEqual(driver.execute_script("return window.copied"), expected)
             # Outside the table the browser's own menu stays.

@@ -5,7 +5,7 @@ its cells' names, the announcement after a command and a copy, the lot
 list's name and the stale cells; axe-core's rules after load, a command and
 a failure; and the stale cells' contrast measured on screenshots.
 
-Usage: reader_test.py <site folder> <worked_ladders.h> <axe.min.js>"""
+Usage: reader_test.py <site folder> <form_behaviour.json> <axe.min.js>"""
 import base64
 import struct
 import sys
@@ -19,22 +19,22 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, str(Path(__file__).parent))
-import page_test  # noqa: E402
 from page_session import chromium, open_page, serve  # noqa: E402
-from page_test import CELLS, HEADER, close_dialog, run  # noqa: E402
+# The page test reads the same two first arguments: the site and the form
+# behaviour the build writes.
+from page_test import BEHAVIOUR, CELLS, CONTROLS, HEADER, TEXTS  # noqa: E402
+from page_test import close_dialog, run, worked_ladders  # noqa: E402
 from page_test import stale_panels as stale_ids  # noqa: E402
 
 SITE = Path(sys.argv[1]) if len(sys.argv) > 1 else None
-LADDERS = Path(sys.argv[2]) if len(sys.argv) > 2 else None
 AXE = Path(sys.argv[3]) if len(sys.argv) > 3 else None
-# The worked ladders as the page test reads them.
-page_test.LADDERS = LADDERS
-worked_ladders = page_test.worked_ladders
 
-STALE = "устарело"
-CALCULATED = "Рассчитано: 8 уровней"
-NO_LEVEL = "Направление не выбрано: ничего не рассчитано"
-COPIED = "Таблица скопирована"
+STALE = TEXTS["staleCell"]
+CALCULATED = TEXTS["calculated"]
+NO_LEVEL = TEXTS["noLevel"]
+COPIED = TEXTS["tableCopied"]
+# What the entry "abc" leaves stale after a completed command.
+ABC_STALE = {f"Panel{p}" for f in BEHAVIOUR["failures"] if f["entry"] == "abc" for p in f["stale"]}
 # The lowest contrast that WCAG gives readable text.
 MIN_CONTRAST = 4.5
 
@@ -268,8 +268,13 @@ class ReaderTree(unittest.TestCase):
             self.assertEqual(len(rows), 9)
             # The lot list keeps its frame's caption as its name once chosen.
             lot_list = reader_node(driver, "ComboBox1")
-            self.assertEqual((role_of(lot_list), name_of(lot_list)), ("combobox", "Стартовый лот"))
+            self.assertEqual((role_of(lot_list), name_of(lot_list)),
+                             ("combobox", CONTROLS["ComboBox1"]["readerName"]))
             self.assertEqual(lot_list["value"]["value"], "0,01")
+            # Every control Tab visits is named as the form names it.
+            for name in BEHAVIOUR["tabCycle"]:
+                self.assertEqual(name_of(reader_node(driver, name)), CONTROLS[name]["readerName"],
+                                 name)
             self.assertEqual(axe_violations(driver), [])
 
             # The same command again is announced again, once.
@@ -293,8 +298,8 @@ class ReaderTree(unittest.TestCase):
             close_dialog(driver)
             self.assertEqual(axe_violations(driver), [])
             stale = stale_ids(driver)
-            self.assertEqual(stale, {f"Panel{p}" for row in CELLS for p in row} -
-                             {"Panel13", "Panel14"})
+            self.assertTrue(ABC_STALE)
+            self.assertEqual(stale, ABC_STALE)
             for row, panels in enumerate(CELLS, 1):
                 cells = table_rows(Tree(driver))[row][1:]
                 for panel, (role, name, description) in zip(panels, cells):

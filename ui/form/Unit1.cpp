@@ -111,7 +111,7 @@ class FormLadderWindow final : public luntram::form::TableWindow {
 
   const TForm1& form_;
   QStringEncoder encoder_{QStringEncoder::Utf8};
-  std::array<std::string, 4> buffers_;
+  std::array<std::string, luntram::kInputCount> buffers_;
 };
 
 }  // namespace

@@ -374,6 +374,21 @@
       pointerFocus = false;
     });
     elements.get('Button1').addEventListener('click', runCommand);
+    // A closed list chooses by typed characters as the windows' lists do,
+    // by the form's pause rule, not the browser's: the module keeps each
+    // list's search text. Space still opens the list.
+    for (const element of elements.values()) {
+      if (!(element instanceof HTMLSelectElement)) continue;
+      element.addEventListener('keydown', (event) => {
+        if ([...event.key].length !== 1 || event.key === ' ' || event.altKey || event.ctrlKey ||
+            event.metaKey) {
+          return;
+        }
+        event.preventDefault();
+        const index = module.search(element.id, event.key, performance.now());
+        if (index >= 0) element.selectedIndex = index;
+      });
+    }
     // Tab goes round the form's controls, as in a window, never out to the
     // browser.
     const first = elements.get(form.tabCycle[0]);

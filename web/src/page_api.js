@@ -106,6 +106,13 @@ Module['command'] = (inputs) => {
 
 Module['tableText'] = () => answer(_luntram_table_text())[0][0];
 
+// A character typed into the closed list `name` at `now` milliseconds: the
+// index of the item it chooses, or -1 when the list keeps its choice.
+Module['search'] = (name, typed, now) => {
+  const chosen = answer(_luntram_search(putInput([name, typed, String(Math.floor(now))])))[0][0];
+  return chosen === '' ? -1 : +chosen;
+};
+
 // Re-reads the separators; `inputs` are [text, edited] of Edit1 and
 // ComboBox1..3. For each input that follows: its name, items and new text.
 Module['reloadSeparators'] = (inputs) => {

@@ -15,7 +15,9 @@
 #include <bit>
 #include <cassert>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +29,10 @@
 #include "luntram/ladder_command.h"
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
+#include "luntram/search_text.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/utf.h"
 #include "page_window.h"
 
 namespace luntram::web {
@@ -46,7 +50,7 @@ constexpr std::size_t kIntDigits = 11;
 // The inputs in the order the page writes them: the command's order.
 std::string_view InputNameAt(std::size_t index) {
   assert(index < kInputCount);
-  return InputName(static_cast<Input>(index));
+  return InputName(kInputs[index]);
 }
 
 std::string_view RoleName(form::Role role) {
@@ -247,6 +251,27 @@ class Page {
 
   void TableText(Answer& answer) const { answer.Field(window_.TableText()); }
 
+  // A character typed into a closed list. The input holds the list's name,
+  // the key's text and the page clock's milliseconds; the answer, the place
+  // of the item it chooses, or an empty field when the list keeps its choice.
+  void Search(std::string_view input, Answer& answer) {
+    const auto fields = Fields<3>(input);
+    const form::Control* list = form::FindControl(fields[0]);
+    assert(list != nullptr && list->role == form::Role::DropDownList);
+    std::int64_t now = 0;
+    [[maybe_unused]] const auto [end, error] =
+        std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), now);
+    assert(error == std::errc() && end == fields[2].data() + fields[2].size());
+    const std::u16string& text =
+        searches_[list->name].Type(Utf16<char16_t>(fields[1]), std::chrono::milliseconds(now));
+    const auto chosen = form::FirstItemBeginningWith(form::ShownItems(*list, DecimalMark()), text);
+    if (chosen) {
+      answer.Field(static_cast<int>(*chosen));
+    } else {
+      answer.Field("");
+    }
+  }
+
   // Re-reads the separators. The input holds, for Edit1 and ComboBox1..3,
   // its text and "1" when the user edited it. For each input with shipped
   // numbers: its new text when it follows the change, and its items.
@@ -272,6 +297,8 @@ class Page {
   }
 
   PageWindow window_;
+  // Each list's own search text, as each window list keeps one.
+  std::map<std::string_view, form::SearchText> searches_;
 };
 
 // The input buffer, its room kept from call to call (a vector: see Answer).
@@ -322,6 +349,14 @@ EMSCRIPTEN_KEEPALIVE const char* luntram_table_text() {
   assert(g_page);
   g_answer.Clear();
   g_page->TableText(g_answer);
+  return Finish();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* luntram_search(std::size_t input_size) {
+  using namespace luntram::web;
+  assert(g_page);
+  g_answer.Clear();
+  g_page->Search(Input(input_size), g_answer);
   return Finish();
 }
 

@@ -142,9 +142,8 @@ std::optional<std::string> PageWindow::Relocalized(const form::Control& control,
 }
 
 std::string_view PageWindow::ReadText(Input input) {
-  const auto index = static_cast<std::size_t>(input);
-  assert(index < kInputCount);
-  return inputs_[index];
+  assert(InputIndex(input) < kInputCount);
+  return inputs_[InputIndex(input)];
 }
 
 void PageWindow::SetCaption(int panel, std::string_view text) {

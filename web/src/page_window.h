@@ -18,8 +18,6 @@
 
 namespace luntram::web {
 
-inline constexpr std::size_t kInputCount = 4;
-
 using PanelSet = std::bitset<kLastPanel + 1>;
 
 // The number in a panel's name ("Panel13": 13).

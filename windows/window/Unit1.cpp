@@ -172,7 +172,7 @@ class FormLadderWindow final : public form::TableWindow {
   TForm1& form_;
   int written_ = 0;
   std::wstring wide_;
-  std::array<std::string, 4> buffers_;
+  std::array<std::string, luntram::kInputCount> buffers_;
 };
 
 TForm1::TForm1(HWND owner, std::optional<UINT> dpi) : dpi_fixed_(dpi.has_value()) {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,12 @@ inline constexpr std::chrono::milliseconds kSearchPause{500};
 // checked to the millisecond.
 using SearchClock = std::function<std::chrono::milliseconds()>;
 SearchClock SteadySearchClock();
+
+// The place of the first of `items` (UTF-8) that begins with `text`, letter
+// case ignored, or nothing, when the list keeps its choice. Case is that of
+// the ASCII letters, the only letters of the shipped items.
+std::optional<std::size_t> FirstItemBeginningWith(std::span<const std::string> items,
+                                                  std::u16string_view text);
 
 class SearchText {
  public:

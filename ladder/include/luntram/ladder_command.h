@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,37 @@
 
 namespace luntram {
 
+// The command's inputs: the entry price, the first lot, the direction and
+// the profit in pips, in this order everywhere they are counted or listed.
 enum class Input { Edit1, ComboBox1, ComboBox2, ComboBox3 };
+inline constexpr std::size_t kInputCount = 4;
+inline constexpr std::array<Input, kInputCount> kInputs = {Input::Edit1, Input::ComboBox1,
+                                                           Input::ComboBox2, Input::ComboBox3};
 
+// The input's place in kInputs (0..kInputCount - 1), for texts kept in an
+// array in that order.
+constexpr std::size_t InputIndex(Input input) noexcept { return static_cast<std::size_t>(input); }
+static_assert(InputIndex(kInputs.front()) == 0 && InputIndex(kInputs.back()) == kInputCount - 1);
+
+// The name of the input's control ("Edit1", ...).
 std::string_view InputName(Input input) noexcept;
+
+// The field of `texts` that holds the input's text, for any record of the
+// four texts by their meaning (members entry, lot, direction and pips).
+template <class Texts>
+constexpr auto& InputText(Texts& texts, Input input) noexcept {
+  switch (input) {
+    case Input::Edit1:
+      return texts.entry;
+    case Input::ComboBox1:
+      return texts.lot;
+    case Input::ComboBox2:
+      return texts.direction;
+    case Input::ComboBox3:
+      break;
+  }
+  return texts.pips;
+}
 
 inline constexpr int kFirstPanel = 1;
 inline constexpr int kLastPanel = 36;

@@ -23,7 +23,9 @@ CAPTION = "Лунтрам"
 STALE = "устарело"
 ANNOUNCED = "Рассчитано: 8 уровней"
 LOCALE = "ru_RU.UTF-8"  # the shipped list items have a decimal comma
-WAIT_SECONDS = 20
+# Generous: a waited-for state arrives in well under a second on an idle
+# machine, but Orca's start on a loaded two-core one was seen to take over 20 s.
+WAIT_SECONDS = 90
 
 # The written-out oracle: where each control lies in the window's client
 # area (left, top), its role and the name a reader speaks. ComboBox1 lies

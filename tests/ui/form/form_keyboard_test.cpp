@@ -13,20 +13,20 @@
 #include "Unit1.h"
 #include "edit_history.h"
 #include "entry_window.h"
+#include "form_behaviour.h"
 #include "form_test_support.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-struct Keystroke {
-  QChar character;
-  std::chrono::milliseconds after;  // since the previous keystroke
-};
+using luntram::test::ExpectedBehaviour;
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace
-
-Q_DECLARE_METATYPE(QList<Keystroke>)
 
 class FormKeyboardTest : public QObject {
   Q_OBJECT
@@ -48,14 +48,19 @@ class FormKeyboardTest : public QObject {
     QCOMPARE(form_->Edit1->selectedText(), QString("1,30000"));
   }
 
+  // From Edit1 once round the written-out cycle, each way.
   void tabCyclesThroughTheInputsAndButton_data() {
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("visits");
-    QTest::newRow("Tab") << Qt::KeyboardModifiers()
-                         << QStringList{"ComboBox1", "ComboBox2", "ComboBox3", "Button1", "Edit1"};
-    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                               << QStringList{"Button1", "ComboBox3", "ComboBox2", "ComboBox1",
-                                              "Edit1"};
+    QStringList cycle;
+    for (const std::string& name : ExpectedBehaviour().TabCycle()) cycle << FromUtf8(name);
+    QCOMPARE(cycle.size(), 5);
+    QCOMPARE(cycle.front(), QString("Edit1"));
+    QStringList forward = cycle.mid(1) << cycle.front();
+    QStringList backward;
+    for (qsizetype i = cycle.size() - 1; i >= 0; --i) backward << cycle[i];
+    QTest::newRow("Tab") << Qt::KeyboardModifiers() << forward;
+    QTest::newRow("Shift+Tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << backward;
   }
   void tabCyclesThroughTheInputsAndButton() {
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -127,36 +132,31 @@ class FormKeyboardTest : public QObject {
     QCOMPARE(form_->Edit1->selectedText(), selected ? QString("1,30000") : QString());
   }
 
+  // The written-out searches, each key at its time on the form's clock.
   void typingChoosesTheFirstItemWithThatPrefix_data() {
-    QTest::addColumn<QString>("list");
-    QTest::addColumn<QList<Keystroke>>("keys");
-    QTest::addColumn<QString>("chosen");
-    QTest::newRow("0,5 quickly") << "ComboBox1"
-                                 << QList<Keystroke>{{'0', 0ms}, {',', 0ms}, {'5', 0ms}} << "0,5";
-    QTest::newRow("S") << "ComboBox2" << QList<Keystroke>{{'S', 0ms}} << "Sell";
-    QTest::newRow("b, any case") << "ComboBox2" << QList<Keystroke>{{'b', 0ms}} << "Buy";
-    QTest::newRow("1") << "ComboBox1" << QList<Keystroke>{{'1', 0ms}} << "1";
-    QTest::newRow("0, pause of 500, 5")
-        << "ComboBox1" << QList<Keystroke>{{'0', 0ms}, {'5', 500ms}} << "5";
-    QTest::newRow("0, 499 later ,5")
-        << "ComboBox1" << QList<Keystroke>{{'0', 0ms}, {',', 499ms}, {'5', 499ms}} << "0,5";
-    QTest::newRow("0, 499 later ,, 500 later 5")
-        << "ComboBox1" << QList<Keystroke>{{'0', 0ms}, {',', 499ms}, {'5', 500ms}} << "5";
-    QTest::newRow("25") << "ComboBox3" << QList<Keystroke>{{'2', 0ms}, {'5', 100ms}} << "250";
-    QTest::newRow("no match keeps the choice")
-        << "ComboBox3" << QList<Keystroke>{{'1', 0ms}, {'9', 0ms}} << "100";
+    QTest::addColumn<int>("search");
+    const auto& searches = ExpectedBehaviour().searches;
+    QVERIFY(!searches.empty());
+    for (std::size_t i = 0; i < searches.size(); ++i) {
+      std::string keys;
+      for (const auto& key : searches[i].keys)
+        keys += " " + key.characters + "@" + std::to_string(key.at.count());
+      QTest::addRow("%s%s", searches[i].list.c_str(), keys.c_str()) << int(i);
+    }
   }
   void typingChoosesTheFirstItemWithThatPrefix() {
-    QFETCH(QString, list);
-    QFETCH(QList<Keystroke>, keys);
-    QFETCH(QString, chosen);
-    auto* target = form_->findChild<QComboBox*>(list);
+    QFETCH(int, search);
+    const auto& expected = ExpectedBehaviour().searches[std::size_t(search)];
+    auto* target = form_->findChild<QComboBox*>(FromUtf8(expected.list));
+    QVERIFY(target != nullptr);
     target->setFocus(Qt::TabFocusReason);
-    for (const Keystroke& key : keys) {
-      now_ += key.after;
-      QTest::keyClicks(target, QString(key.character));
+    // Well after any earlier row's keys.
+    const std::chrono::milliseconds start = now_ + 10s;
+    for (const auto& key : expected.keys) {
+      now_ = start + key.at;
+      QTest::keyClicks(target, FromUtf8(key.characters));
     }
-    QCOMPARE(target->currentText(), chosen);
+    QCOMPARE(target->currentText(), FromUtf8(expected.chosen));
   }
 
   void edit1HasNoLengthLimit() {

@@ -1,6 +1,7 @@
-// The form as described: every control's class, parent, bounds, caption or
-// items, place in the Tab cycle and visibility at start; the form settings;
-// and a font in which every caption fits its control.
+// The form against its behaviour as written out by hand once for every front
+// end (tests/support/form_behaviour.tsv): every control's class, parent,
+// bounds, caption or items, place in the Tab cycle and visibility at start;
+// the form settings; and a font in which every caption fits its control.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontInfo>
@@ -11,76 +12,35 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTest>
-#include <array>
 
 #include "Unit1.h"
+#include "form_behaviour.h"
 #include "form_test_support.h"
 
 namespace {
 
-struct Control {
-  const char* name;
-  const char* cls;
-  const char* parent;
-  QRect bounds;
-  const char* caption;  // title, text or caption; empty for the lists
+using luntram::test::ExpectedBehaviour;
+using luntram::test::ExpectedControl;
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The Qt class that shows each role of the written-out form.
+QByteArray QtClassOf(const std::string& role) {
+  if (role == "GroupFrame") return "QGroupBox";
+  if (role == "Edit") return "QLineEdit";
+  if (role == "DropDownList") return "QComboBox";
+  if (role == "Button") return "QPushButton";
+  if (role == "Panel") return "TPanel";
+  return {};
+}
+
+QStringList Items(const ExpectedControl& control) {
   QStringList items;
-  int tab;  // place in the Tab cycle, -1 for none
-  bool visible;
-};
-
-const QStringList kLots = {"0,01", "0,02", "0,03", "0,05", "0,1", "0,2",
-                           "0,3",  "0,5",  "1",    "2",    "3",   "5"};
-const QStringList kDirections = {"Buy", "Sell"};
-const QStringList kPips = {"50", "100", "150", "200", "250"};
-
-const std::array<Control, 45> kControls = {{
-    {"GroupBox1", "QGroupBox", "Form1", {0, 0, 137, 49}, "Позиция входа в рынок", {}, -1, true},
-    {"Edit1", "QLineEdit", "GroupBox1", {8, 16, 121, 21}, "1,30000", {}, 0, true},
-    {"GroupBox2", "QGroupBox", "Form1", {145, 0, 97, 49}, "Стартовый лот", {}, -1, true},
-    {"ComboBox1", "QComboBox", "Form1", {153, 16, 81, 21}, "", kLots, 1, true},
-    {"GroupBox3", "QGroupBox", "Form1", {249, 0, 89, 49}, "Направление", {}, -1, true},
-    {"ComboBox2", "QComboBox", "GroupBox3", {8, 16, 73, 21}, "", kDirections, 2, true},
-    {"GroupBox4", "QGroupBox", "Form1", {345, 0, 81, 49}, "Профит pips", {}, -1, true},
-    {"ComboBox3", "QComboBox", "GroupBox4", {8, 16, 65, 21}, "", kPips, 3, true},
-    {"Button1", "QPushButton", "Form1", {1, 56, 425, 25}, "Рассчитать", {}, 4, true},
-    {"Panel1", "TPanel", "Form1", {1, 88, 65, 25}, "№ Лота", {}, -1, false},
-    {"Panel2", "TPanel", "Form1", {73, 88, 96, 25}, "Цена открытия", {}, -1, false},
-    {"Panel3", "TPanel", "Form1", {296, 88, 130, 25}, "Цена Проита", {}, -1, false},
-    {"Panel4", "TPanel", "Form1", {0, 120, 65, 17}, "1", {}, -1, false},
-    {"Panel5", "TPanel", "Form1", {0, 144, 65, 17}, "2", {}, -1, false},
-    {"Panel6", "TPanel", "Form1", {0, 168, 65, 17}, "3", {}, -1, false},
-    {"Panel7", "TPanel", "Form1", {0, 192, 65, 17}, "4", {}, -1, false},
-    {"Panel8", "TPanel", "Form1", {0, 216, 65, 17}, "5", {}, -1, false},
-    {"Panel9", "TPanel", "Form1", {0, 240, 65, 17}, "6", {}, -1, false},
-    {"Panel10", "TPanel", "Form1", {0, 264, 65, 17}, "7", {}, -1, false},
-    {"Panel11", "TPanel", "Form1", {0, 288, 65, 17}, "8", {}, -1, false},
-    {"Panel12", "TPanel", "Form1", {176, 88, 113, 25}, "Колличество лотов", {}, -1, false},
-    {"Panel13", "TPanel", "Form1", {72, 120, 97, 17}, "", {}, -1, false},
-    {"Panel14", "TPanel", "Form1", {176, 120, 113, 17}, "", {}, -1, false},
-    {"Panel15", "TPanel", "Form1", {296, 120, 129, 17}, "", {}, -1, false},
-    {"Panel16", "TPanel", "Form1", {72, 144, 97, 17}, "", {}, -1, false},
-    {"Panel17", "TPanel", "Form1", {72, 168, 97, 17}, "", {}, -1, false},
-    {"Panel18", "TPanel", "Form1", {72, 192, 97, 17}, "", {}, -1, false},
-    {"Panel19", "TPanel", "Form1", {72, 216, 97, 17}, "", {}, -1, false},
-    {"Panel20", "TPanel", "Form1", {72, 240, 97, 17}, "", {}, -1, false},
-    {"Panel21", "TPanel", "Form1", {72, 264, 97, 17}, "", {}, -1, false},
-    {"Panel22", "TPanel", "Form1", {72, 288, 97, 17}, "", {}, -1, false},
-    {"Panel23", "TPanel", "Form1", {176, 144, 113, 17}, "", {}, -1, false},
-    {"Panel24", "TPanel", "Form1", {176, 168, 113, 17}, "", {}, -1, false},
-    {"Panel25", "TPanel", "Form1", {176, 192, 113, 17}, "", {}, -1, false},
-    {"Panel26", "TPanel", "Form1", {176, 216, 113, 17}, "", {}, -1, false},
-    {"Panel27", "TPanel", "Form1", {176, 240, 113, 17}, "", {}, -1, false},
-    {"Panel28", "TPanel", "Form1", {176, 264, 113, 17}, "", {}, -1, false},
-    {"Panel29", "TPanel", "Form1", {176, 288, 113, 17}, "", {}, -1, false},
-    {"Panel30", "TPanel", "Form1", {296, 144, 129, 17}, "", {}, -1, false},
-    {"Panel31", "TPanel", "Form1", {296, 168, 129, 17}, "", {}, -1, false},
-    {"Panel32", "TPanel", "Form1", {296, 192, 129, 17}, "", {}, -1, false},
-    {"Panel33", "TPanel", "Form1", {296, 216, 129, 17}, "", {}, -1, false},
-    {"Panel34", "TPanel", "Form1", {296, 240, 129, 17}, "", {}, -1, false},
-    {"Panel35", "TPanel", "Form1", {296, 264, 129, 17}, "", {}, -1, false},
-    {"Panel36", "TPanel", "Form1", {296, 288, 129, 17}, "", {}, -1, false},
-}};
+  for (const std::string& item : control.items) items << FromUtf8(item);
+  return items;
+}
 
 // The controls that Tab visits, in the order of the form's focus chain.
 QList<QWidget*> TabCycle(QWidget& form) {
@@ -95,12 +55,12 @@ QList<QWidget*> TabCycle(QWidget& form) {
 // stands 8 pixels in from the frame's left edge and keeps as much from the
 // right one; a panel's bevel takes one pixel each side; an edit box's or a
 // push button's frame about four.
-int Room(const char* cls) {
+int Room(const QByteArray& cls) {
   constexpr int kGroupTitleInset = 8;
   constexpr int kBevel = 1;
   constexpr int kButtonFrame = 4;
-  if (QByteArray(cls) == "QGroupBox") return 2 * kGroupTitleInset;
-  if (QByteArray(cls) == "TPanel") return 2 * kBevel;
+  if (cls == "QGroupBox") return 2 * kGroupTitleInset;
+  if (cls == "TPanel") return 2 * kBevel;
   return 2 * kButtonFrame;
 }
 
@@ -118,21 +78,24 @@ class FormLayoutTest : public QObject {
 
   void controlMatchesDescription_data() {
     QTest::addColumn<int>("row");
-    for (int row = 0; row < int(kControls.size()); ++row) {
-      QTest::newRow(kControls[std::size_t(row)].name) << row;
+    const auto& controls = ExpectedBehaviour().controls;
+    QCOMPARE(controls.size(), std::size_t(45));
+    for (std::size_t row = 0; row < controls.size(); ++row) {
+      QTest::newRow(controls[row].name.c_str()) << int(row);
     }
   }
   void controlMatchesDescription() {
     QFETCH(int, row);
-    const Control& expected = kControls[std::size_t(row)];
-    auto* control = form_->findChild<QWidget*>(expected.name);
+    const ExpectedControl& expected = ExpectedBehaviour().controls[std::size_t(row)];
+    auto* control = form_->findChild<QWidget*>(FromUtf8(expected.name));
     QVERIFY(control);
-    QCOMPARE(control->metaObject()->className(), expected.cls);
-    QCOMPARE(control->parentWidget()->objectName(), QString(expected.parent));
-    QCOMPARE(control->geometry(), expected.bounds);
-    QCOMPARE(luntram::test::CaptionOf(*control), QString::fromUtf8(expected.caption));
-    QCOMPARE(luntram::test::ItemsOf(*control), expected.items);
-    QCOMPARE(TabCycle(*form_).indexOf(control), expected.tab);
+    QCOMPARE(QByteArray(control->metaObject()->className()), QtClassOf(expected.role));
+    QCOMPARE(control->parentWidget()->objectName(), FromUtf8(expected.parent));
+    QCOMPARE(control->geometry(),
+             QRect(expected.left, expected.top, expected.width, expected.height));
+    QCOMPARE(luntram::test::CaptionOf(*control), FromUtf8(expected.caption));
+    QCOMPARE(luntram::test::ItemsOf(*control), Items(expected));
+    QCOMPARE(TabCycle(*form_).indexOf(control), expected.tab_place);
     QCOMPARE(!control->isHidden(), expected.visible);
     if (auto* list = qobject_cast<QComboBox*>(control)) {
       QCOMPARE(list->currentIndex(), -1);
@@ -147,8 +110,8 @@ class FormLayoutTest : public QObject {
       direct << child->objectName();
     }
     QSet<QString> expected;
-    for (const Control& control : kControls) {
-      if (QByteArray(control.parent) == "Form1") expected << control.name;
+    for (const ExpectedControl& control : ExpectedBehaviour().controls) {
+      if (control.parent == "Form1") expected << FromUtf8(control.name);
     }
     QCOMPARE(direct, expected);
     QVERIFY(form_->GroupBox2->findChildren<QWidget*>().isEmpty());
@@ -159,7 +122,7 @@ class FormLayoutTest : public QObject {
 
   void formSettings() {
     QCOMPARE(form_->objectName(), QString("Form1"));
-    QCOMPARE(form_->windowTitle(), QString("Лунтрам"));
+    QCOMPARE(form_->windowTitle(), FromUtf8(ExpectedBehaviour().Text("form-caption")));
     QCOMPARE(form_->size(), QSize(426, 305));
     QCOMPARE(form_->layout(), nullptr);
     QCOMPARE(form_->backgroundRole(), QPalette::Button);
@@ -178,10 +141,10 @@ class FormLayoutTest : public QObject {
     QCOMPARE(font.pixelSize(), 11);
     QCOMPARE(font.weight(), QFont::Normal);
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
-    for (const Control& control : kControls) {
-      auto* widget = form_->findChild<QWidget*>(control.name);
+    for (const ExpectedControl& control : ExpectedBehaviour().controls) {
+      auto* widget = form_->findChild<QWidget*>(FromUtf8(control.name));
       QVERIFY(widget != nullptr);
-      QVERIFY2(widget->font() == font, control.name);
+      QVERIFY2(widget->font() == font, control.name.c_str());
     }
   }
 
@@ -221,10 +184,11 @@ class FormLayoutTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("cls");
     QTest::addColumn<QSize>("room");
-    for (const Control& control : kControls) {
-      if (*control.caption == '\0') continue;
-      QTest::newRow(control.name) << QString::fromUtf8(control.caption) << QString(control.cls)
-                                  << control.bounds.size();
+    for (const ExpectedControl& control : ExpectedBehaviour().controls) {
+      if (control.caption.empty()) continue;
+      QTest::newRow(control.name.c_str())
+          << FromUtf8(control.caption) << QString(QtClassOf(control.role))
+          << QSize(control.width, control.height);
     }
     // The widest texts the command can write into the narrowest value column.
     for (const char* text : {"1,23457E6", "100\u00A0000,00000", "-999\u00A0999,99999"}) {
@@ -238,7 +202,7 @@ class FormLayoutTest : public QObject {
     const QFont font = form_->Panel1->font();
     QCOMPARE(QFontInfo(font).family(), QString("Liberation Sans"));
     const QFontMetrics metrics(font);
-    QVERIFY2(metrics.horizontalAdvance(text) + Room(qPrintable(cls)) <= room.width(),
+    QVERIFY2(metrics.horizontalAdvance(text) + Room(cls.toLatin1()) <= room.width(),
              qPrintable(QString("%1 px").arg(metrics.horizontalAdvance(text))));
     QVERIFY(metrics.height() + Room("TPanel") <= room.height());
   }

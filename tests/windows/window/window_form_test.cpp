@@ -1,9 +1,11 @@
-// The Win32 main form against the form description: every control's class,
+// The Win32 main form against the form's behaviour written out once for
+// every front end (tests/support/form_behaviour.tsv): every control's class,
 // parent, bounds, caption, items, tab stop and visibility; the compact and
 // full sizes and the placement; the scaled layout at 100 to 200 % with every
 // caption whole.
 #include <string>
 
+#include "form_behaviour.h"
 #include "luntram/form_description.h"
 #include "luntram/shipped_text.h"
 #include "window_test_support.h"
@@ -13,19 +15,16 @@ namespace {
 
 namespace form = luntram::form;
 
-const wchar_t* SystemClassOf(form::Role role) {
-  switch (role) {
-    case form::Role::GroupFrame:
-      return win::kGroupFrameClass;
-    case form::Role::Edit:
-      return L"Edit";
-    case form::Role::DropDownList:
-      return L"ComboBox";
-    case form::Role::Button:
-      return L"Button";
-    case form::Role::Panel:
-      return win::kPanelClass;
-  }
+using luntram::test::ExpectedBehaviour;
+using luntram::test::ExpectedControl;
+
+// The window class that shows each role of the written-out form.
+const wchar_t* SystemClassOf(const std::string& role) {
+  if (role == "GroupFrame") return win::kGroupFrameClass;
+  if (role == "Edit") return L"Edit";
+  if (role == "DropDownList") return L"ComboBox";
+  if (role == "Button") return L"Button";
+  if (role == "Panel") return win::kPanelClass;
   return L"";
 }
 
@@ -50,8 +49,9 @@ std::string Localized(std::string_view text, bool shipped) {
 class WindowFormTest : public WindowFixture {};
 
 TEST_F(WindowFormTest, EveryControlAsDescribed) {
-  for (const form::Control& expected : form::Controls()) {
-    SCOPED_TRACE(std::string(expected.name));
+  ASSERT_EQ(ExpectedBehaviour().controls.size(), form::kControlCount);
+  for (const ExpectedControl& expected : ExpectedBehaviour().controls) {
+    SCOPED_TRACE(expected.name);
     const HWND control = Control(expected.name);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(
@@ -62,15 +62,13 @@ TEST_F(WindowFormTest, EveryControlAsDescribed) {
         expected.parent == form::kFormName ? Form().Handle() : Control(expected.parent);
     EXPECT_EQ(GetParent(control), parent);
     const RECT bounds = BoundsInParent(control);
-    const form::Bounds& b = expected.bounds;
-    EXPECT_EQ(bounds.left, b.left);
-    EXPECT_EQ(bounds.top, b.top);
-    EXPECT_EQ(bounds.right, b.Right());
-    EXPECT_EQ(bounds.bottom, b.Bottom());
+    EXPECT_EQ(bounds.left, expected.left);
+    EXPECT_EQ(bounds.top, expected.top);
+    EXPECT_EQ(bounds.right, expected.left + expected.width);
+    EXPECT_EQ(bounds.bottom, expected.top + expected.height);
     EXPECT_EQ(IsShown(control), expected.visible);
-    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0,
-              form::TakesTabFocus(expected.role));
-    if (expected.role == form::Role::DropDownList) {
+    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, expected.tab_place >= 0);
+    if (expected.role == "DropDownList") {
       EXPECT_EQ(ListText(expected.name), "");
       ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0), LRESULT(expected.items.size()));
       for (std::size_t i = 0; i < expected.items.size(); ++i) {
@@ -86,7 +84,7 @@ TEST_F(WindowFormTest, EveryControlAsDescribed) {
       EXPECT_EQ(Caption(expected.name), Localized(expected.caption, expected.shipped_numbers));
     }
   }
-  EXPECT_EQ(Utf8(Text(Form().Handle())), form::kFormCaption);
+  EXPECT_EQ(Utf8(Text(Form().Handle())), ExpectedBehaviour().Text("form-caption"));
 }
 
 TEST_F(WindowFormTest, FixedDialogFrameWithCloseButtonOnly) {
@@ -107,9 +105,9 @@ TEST_F(WindowFormTest, OpensCompactAndCentredOnTheDesktop) {
   Show();
   EXPECT_TRUE(IsWindowVisible(Form().Handle()));
   const SIZE client = ClientSize();
-  EXPECT_EQ(client.cx, 426);
-  EXPECT_EQ(client.cy, 81);
-  RECT full{0, 0, 426, 305};
+  EXPECT_EQ(client.cx, ExpectedBehaviour().compact.width);
+  EXPECT_EQ(client.cy, ExpectedBehaviour().compact.height);
+  RECT full{0, 0, ExpectedBehaviour().full.width, ExpectedBehaviour().full.height};
   AdjustWindowRectEx(&full, DWORD(GetWindowLongW(Form().Handle(), GWL_STYLE)), FALSE,
                      DWORD(GetWindowLongW(Form().Handle(), GWL_EXSTYLE)));
   const POINT at = TopLeft();

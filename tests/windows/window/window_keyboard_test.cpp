@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "form_behaviour.h"
 #include "window_test_support.h"
 
 namespace luntram::test {
 namespace {
 
-using namespace std::chrono_literals;
+using luntram::test::ExpectedBehaviour;
+using luntram::test::ExpectedSearch;
+using luntram::test::SearchKey;
 
 class WindowKeyboardTest : public WindowFixture {
  protected:
@@ -37,23 +40,26 @@ class WindowKeyboardTest : public WindowFixture {
   bool TableShown() { return IsShown(Form().Panel(1)); }
 };
 
+// From Edit1 once round the written-out cycle, each way.
 TEST_F(WindowKeyboardTest, TabCycleBothWays) {
-  ASSERT_EQ(FocusName(), "Edit1");
+  const std::vector<std::string> cycle = ExpectedBehaviour().TabCycle();
+  ASSERT_EQ(cycle.size(), 5u);
+  ASSERT_EQ(FocusName(), cycle.front());
   std::vector<std::string> forward;
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < cycle.size(); ++i) {
     Key(VK_TAB);
     forward.push_back(FocusName());
   }
-  EXPECT_EQ(forward,
-            (std::vector<std::string>{"ComboBox1", "ComboBox2", "ComboBox3", "Button1", "Edit1"}));
+  std::vector<std::string> round(cycle.begin() + 1, cycle.end());
+  round.push_back(cycle.front());
+  EXPECT_EQ(forward, round);
   SetShift(true);
   std::vector<std::string> backward;
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < cycle.size(); ++i) {
     Key(VK_TAB);
     backward.push_back(FocusName());
   }
-  EXPECT_EQ(backward,
-            (std::vector<std::string>{"Button1", "ComboBox3", "ComboBox2", "ComboBox1", "Edit1"}));
+  EXPECT_EQ(backward, std::vector<std::string>(cycle.rbegin(), cycle.rend()));
 }
 
 TEST_F(WindowKeyboardTest, EntrySelectedByTabNotByClick) {
@@ -100,39 +106,25 @@ TEST_F(WindowKeyboardTest, FocusedButtonShowsTheDefaultFrame) {
   EXPECT_FALSE(GetWindowLongW(Control("Button1"), GWL_STYLE) & BS_DEFPUSHBUTTON);
 }
 
-struct TypedKey {
-  wchar_t character;
-  std::chrono::milliseconds at;
-};
-
-struct SearchRow {
-  const char* name;
-  const char* list;
-  std::vector<TypedKey> keys;
-  const char* chosen;
-};
-
-class PrefixSearchTest : public WindowFixture, public testing::WithParamInterface<SearchRow> {};
+// The written-out searches, each key at its time on the form's clock.
+class PrefixSearchTest : public WindowFixture, public testing::WithParamInterface<std::size_t> {};
 
 TEST_P(PrefixSearchTest, TypedCharactersChooseTheItem) {
+  const ExpectedSearch& search = ExpectedBehaviour().searches[GetParam()];
   Show();
-  for (const TypedKey& key : GetParam().keys) Type(GetParam().list, key.character, key.at);
-  EXPECT_EQ(ListText(GetParam().list), GetParam().chosen);
+  for (const SearchKey& key : search.keys) {
+    const std::wstring characters = Utf16<wchar_t>(key.characters);
+    for (const wchar_t character : characters) Type(search.list, character, key.at);
+  }
+  EXPECT_EQ(ListText(search.list), search.chosen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PrefixSearchTest,
-    testing::Values(
-        SearchRow{
-            "QuickKeysExtend", "ComboBox1", {{L'0', 0ms}, {L',', 100ms}, {L'5', 200ms}}, "0,5"},
-        SearchRow{"One", "ComboBox1", {{L'1', 0ms}}, "1"},
-        SearchRow{"PauseOf500StartsAnew", "ComboBox1", {{L'0', 0ms}, {L'5', 500ms}}, "5"},
-        SearchRow{
-            "PauseOf499Extends", "ComboBox1", {{L'0', 0ms}, {L',', 499ms}, {L'3', 998ms}}, "0,3"},
-        SearchRow{"CaseIgnored", "ComboBox2", {{L's', 0ms}}, "Sell"},
-        SearchRow{"CapitalS", "ComboBox2", {{L'S', 0ms}}, "Sell"},
-        SearchRow{"NoMatchKeepsTheChoice", "ComboBox3", {{L'2', 0ms}, {L'x', 10ms}}, "200"}),
-    [](const testing::TestParamInfo<SearchRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Written, PrefixSearchTest,
+                         testing::Range(std::size_t(0), ExpectedBehaviour().searches.size()),
+                         [](const testing::TestParamInfo<std::size_t>& row) {
+                           return ExpectedBehaviour().searches[row.param].list + "_" +
+                                  std::to_string(row.param);
+                         });
 
 }  // namespace
 }  // namespace luntram::test
