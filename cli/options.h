@@ -12,7 +12,7 @@
 
 namespace luntram::cli {
 
-enum class OutputForm { Table, Tsv, Json, Trace };
+enum class OutputForm { Table, Tsv, Json, Trace, Csv, Orders };
 
 // The four input texts, defaulting to what the window shows when it opens
 // (the entry with a decimal comma, shown with the separator in force).
@@ -23,8 +23,21 @@ struct InputTexts {
   std::string pips;
 };
 
+// The texts of the what-if, risk and orders options as given; read as
+// numbers once the separators are known (what_if.h).
+struct WhatIfTexts {
+  // The ladder's shape.
+  std::optional<std::string> levels, multiplier, step;
+  // The account's terms: any of them shows the money and margin figures.
+  std::optional<std::string> contract, leverage, balance, commission, swap, nights, rate, stop_out;
+  // The orders file's rounding.
+  std::optional<std::string> digits, lot_step;
+};
+
 struct RunRequest {
   InputTexts inputs;
+  WhatIfTexts what_if;
+  bool bom = false;          // --csv starts with a UTF-8 byte-order mark
   bool entry_given = false;  // false: the shipped entry, localized before the run
   std::optional<Separator> decimal_separator;
   std::optional<Separator> thousand_separator;
