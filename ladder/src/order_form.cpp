@@ -18,10 +18,14 @@ constexpr int kSignificandFractionBits = 63;
 // keep the few operations plain.
 using Digits = std::string;
 
+// Without leading zeros; zero is "0". (Assigning a literal here makes
+// GCC 12 at -O2 warn falsely, -Wrestrict.)
 void Normalize(Digits& n) {
   const std::size_t first = n.find_first_not_of('0');
-  n.erase(0, first == Digits::npos ? n.size() - 1 : first);
-  if (n.empty()) n = "0";
+  if (first == Digits::npos)
+    n.assign(1, '0');
+  else
+    n.erase(0, first);
 }
 
 bool IsZero(const Digits& n) { return n == "0"; }
@@ -55,7 +59,8 @@ std::string WithPoint(Digits n, int places, bool negative) {
     if (n.size() <= std::size_t(places)) n.insert(0, std::size_t(places) + 1 - n.size(), '0');
     n.insert(n.size() - std::size_t(places), 1, '.');
   }
-  return negative ? "-" + n : n;
+  if (negative) n.insert(n.begin(), '-');
+  return n;
 }
 
 const char* NonFinite(const Extended& value) {
@@ -127,7 +132,8 @@ std::string OrderVolume(const Extended& lot, const Extended& step) {
     Normalize(count);
   } else {
     const std::size_t dropped = std::size_t(s.power - l.power);
-    count = dropped >= count.size() ? "0" : count.substr(0, count.size() - dropped);
+    count.resize(dropped >= count.size() ? 0 : count.size() - dropped);
+    Normalize(count);
   }
   Divide(count, step_units);
   MultiplyAdd(count, step_units);
