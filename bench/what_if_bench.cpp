@@ -19,7 +19,6 @@ cli::InputTexts DefaultBuy() { return {"1,30000", "0,01", "Buy", "50"}; }
 // Every account option: all seven figures per level.
 cli::WhatIfPlan AccountPlan() {
   cli::WhatIfPlan plan;
-  plan.lot_step = Div(Extended(1), Extended(100));
   RiskTerms terms;
   terms.leverage = Extended(100);
   terms.balance = Extended(10000);
@@ -41,7 +40,6 @@ void BM_WindowCommand(benchmark::State& state) {
 // The same ladder through the what-if path, texts of the 24 cells included.
 void BM_WhatIfLadder(benchmark::State& state) {
   cli::WhatIfPlan plan;
-  plan.lot_step = Div(Extended(1), Extended(100));
   const cli::InputTexts inputs = DefaultBuy();
   for (auto _ : state) benchmark::DoNotOptimize(cli::RunWhatIf(inputs, plan));
 }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kWindowLevels = 8;
 constexpr Extended kWindowLotFactor = 2;
-constexpr Extended kDefaultLotStepHundredths = 100;
 
 bool SameBits(const Extended& a, const Extended& b) { return BitsOf(a) == BitsOf(b); }
 
@@ -59,7 +58,6 @@ bool WhatIfPlan::WindowCommand() const noexcept {
 
 std::variant<WhatIfPlan, UsageError> ReadWhatIfPlan(const WhatIfTexts& texts) {
   WhatIfPlan plan;
-  plan.lot_step = Div(Extended(1), kDefaultLotStepHundredths);
   Extended levels = plan.shape.levels;
   Extended step_pips = 0;
   Extended digits = plan.order_digits;
@@ -69,13 +67,9 @@ std::variant<WhatIfPlan, UsageError> ReadWhatIfPlan(const WhatIfTexts& texts) {
     return *e;
   if (auto e = Read(texts.step, "--step", SettingRule::AboveZero, step_pips)) return *e;
   if (texts.step) {
-    try {
-      plan.shape.level_step = StepOfPips(step_pips);
-    } catch (const Exception&) {
-      // Only the underflow of a tiny step could fault, and it does not
-      // raise; a step that is no usable number is refused as any other.
-      return UsageError{"option --step takes a number above 0, not '" + *texts.step + "'"};
-    }
+    // A finite step divided by 100000 cannot fault; a tiny one can underflow
+    // to zero, which is no step.
+    plan.shape.level_step = StepOfPips(step_pips);
     if (!(plan.shape.level_step > 0))
       return UsageError{"option --step takes a number above 0, not '" + *texts.step + "'"};
   }

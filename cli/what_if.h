@@ -19,7 +19,8 @@ struct WhatIfPlan {
   // With any of the account's options: the money and margin figures.
   std::optional<RiskTerms> risk;
   int order_digits = 5;
-  Extended lot_step = 0;  // 0,01 unless given
+  // The extended value nearest to 0,01 unless given.
+  Extended lot_step = Extended(1) / Extended(100);
 
   // Whether the window's command gives every output as asked: its own
   // shape, no figures of money. The outputs then stay what they always were.

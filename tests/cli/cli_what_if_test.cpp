@@ -115,6 +115,10 @@ const BadValue kBadValues[] = {
      {"--multiplier", "double"},
      "option --multiplier takes a number above 0, not 'double'"},
     {"StepNegative", {"--step=-50"}, "option --step takes a number above 0, not '-50'"},
+    // Above 0 as typed, but zero once divided by 100000.
+    {"StepUnderflowingToZero",
+     {"--step", "1e-4948"},
+     "option --step takes a number above 0, not '1e-4948'"},
     {"ContractZero", {"--contract", "0"}, "option --contract takes a number above 0, not '0'"},
     {"LeverageRatioOfZero",
      {"--leverage", "1:0"},
