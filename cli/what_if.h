@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "luntram/ladder_risk.h"
+#include "luntram/table_exports.h"
 #include "luntram/what_if_ladder.h"
 #include "options.h"
 
@@ -18,9 +19,8 @@ struct WhatIfPlan {
   LadderShape shape;
   // With any of the account's options: the money and margin figures.
   std::optional<RiskTerms> risk;
-  int order_digits = 5;
-  // The extended value nearest to 0,01 unless given.
-  Extended lot_step = Extended(1) / Extended(100);
+  int order_digits = form::kOrderDigits;
+  Extended lot_step = form::DefaultLotStep();
 
   // Whether the window's command gives every output as asked: its own
   // shape, no figures of money. The outputs then stay what they always were.

@@ -9,17 +9,15 @@
 #include <vector>
 
 #include "escape.h"
-#include "luntram/order_form.h"
 #include "luntram/result_table.h"
 #include "luntram/separators.h"
+#include "luntram/table_exports.h"
 #include "output.h"
 
 namespace luntram::cli {
 namespace {
 
-constexpr std::string_view kCrLf = "\r\n";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kOrdersHeader = "level;type;volume;price;take_profit\n";
 
 // The texts of a row's columns: entry, lot and profit, then one per figure
 // name (empty where the figure was not computed).
@@ -144,64 +142,29 @@ std::string RenderJson(const WhatIfReport& report) {
   return out;
 }
 
-// RFC 4180: a field holding the delimiter, a double quote or a line break is
-// put in double quotes with its quotes doubled.
-void AppendCsvField(std::string& out, std::string_view field, char delimiter) {
-  if (field.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) {
-    out += field;
-    return;
-  }
-  out += '"';
-  for (const char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 std::string RenderCsv(const WhatIfReport& report, bool bom) {
-  const char delimiter = CurrentNumberFormat().decimal.View() == "," ? ';' : ',';
-  std::string out(bom ? kByteOrderMark : std::string_view());
-  std::vector<std::string_view> header{"level", "entry", "lot", "profit"};
+  std::vector<std::vector<std::string>> texts;
+  std::vector<std::string> header{"level", "entry", "lot", "profit"};
   header.insert(header.end(), report.figure_names.begin(), report.figure_names.end());
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    if (i > 0) out += delimiter;
-    out += header[i];
-  }
-  out += kCrLf;
+  texts.push_back(std::move(header));
   for (std::size_t k = 0; k < report.rows.size(); ++k) {
-    out += std::to_string(k + 1);
-    for (const Figure* figure : Columns(report, report.rows[k])) {
-      out += delimiter;
-      AppendCsvField(out, Escaped(TextOf(figure)), delimiter);
-    }
-    out += kCrLf;
+    std::vector<std::string> line{std::to_string(k + 1)};
+    for (const Figure* figure : Columns(report, report.rows[k]))
+      line.push_back(Escaped(TextOf(figure)));
+    texts.push_back(std::move(line));
   }
+  std::vector<std::vector<std::string_view>> lines;
+  for (const auto& text : texts) lines.emplace_back(text.begin(), text.end());
+  std::string out(bom ? kByteOrderMark : std::string_view());
+  out += form::CsvText(lines, form::CsvDelimiter(DecimalMark()));
   return out;
 }
 
-// The ladder as pending orders; nothing but the header for a ladder that
-// did not run, and nothing at all for one that failed, which no platform
-// should be handed in part.
+// Nothing at all for a ladder that failed, which no platform should be
+// handed in part.
 std::string RenderOrders(const WhatIfReport& report, const WhatIfPlan& plan) {
   if (!report.completed) return {};
-  std::string out(kOrdersHeader);
-  const WhatIfLadder& ladder = report.ladder;
-  if (!ladder.ran) return out;
-  const bool buy = ladder.direction == TradeDirection::Buy;
-  for (std::size_t k = 0; k < ladder.entry.size(); ++k) {
-    out += std::to_string(k + 1);
-    out += ';';
-    out += k == 0 ? (buy ? "BUY" : "SELL") : (buy ? "BUY_LIMIT" : "SELL_LIMIT");
-    out += ';';
-    out += OrderVolume(ladder.lot[k], plan.lot_step);
-    out += ';';
-    out += OrderPrice(ladder.entry[k], plan.order_digits);
-    out += ';';
-    out += OrderPrice(ladder.profit[k], plan.order_digits);
-    out += '\n';
-  }
-  return out;
+  return form::OrdersText(report.ladder, plan.order_digits, plan.lot_step);
 }
 
 }  // namespace
