@@ -7,18 +7,18 @@
 #include "bench_support.h"
 #include "luntram/ladder_command.h"
 #include "luntram/ladder_risk.h"
+#include "luntram/what_if_report.h"
 #include "options.h"
-#include "what_if.h"
 #include "what_if_output.h"
 
 namespace luntram::bench {
 namespace {
 
-cli::InputTexts DefaultBuy() { return {"1,30000", "0,01", "Buy", "50"}; }
+LadderTexts DefaultBuy() { return {"1,30000", "0,01", "Buy", "50"}; }
 
 // Every account option: all seven figures per level.
-cli::WhatIfPlan AccountPlan() {
-  cli::WhatIfPlan plan;
+form::WhatIfPlan AccountPlan() {
+  form::WhatIfPlan plan;
   RiskTerms terms;
   terms.leverage = Extended(100);
   terms.balance = Extended(10000);
@@ -39,20 +39,20 @@ void BM_WindowCommand(benchmark::State& state) {
 
 // The same ladder through the what-if path, texts of the 24 cells included.
 void BM_WhatIfLadder(benchmark::State& state) {
-  cli::WhatIfPlan plan;
-  const cli::InputTexts inputs = DefaultBuy();
-  for (auto _ : state) benchmark::DoNotOptimize(cli::RunWhatIf(inputs, plan));
+  form::WhatIfPlan plan;
+  const LadderTexts inputs = DefaultBuy();
+  for (auto _ : state) benchmark::DoNotOptimize(form::RunWhatIf(inputs, plan));
 }
 
 void BM_WhatIfLadderWithFigures(benchmark::State& state) {
-  const cli::WhatIfPlan plan = AccountPlan();
-  const cli::InputTexts inputs = DefaultBuy();
-  for (auto _ : state) benchmark::DoNotOptimize(cli::RunWhatIf(inputs, plan));
+  const form::WhatIfPlan plan = AccountPlan();
+  const LadderTexts inputs = DefaultBuy();
+  for (auto _ : state) benchmark::DoNotOptimize(form::RunWhatIf(inputs, plan));
 }
 
 // The figures' arithmetic alone, without texts.
 void BM_FiguresOnly(benchmark::State& state) {
-  const cli::WhatIfPlan plan = AccountPlan();
+  const form::WhatIfPlan plan = AccountPlan();
   WhatIfLadder ladder;
   RunWhatIfLadder({"1,30000", "0,01", "Buy", "50"}, plan.shape, true, ladder);
   LadderRisk risk;
@@ -63,8 +63,8 @@ void BM_FiguresOnly(benchmark::State& state) {
 }
 
 void RenderForm(benchmark::State& state, cli::OutputForm form) {
-  const cli::WhatIfPlan plan = AccountPlan();
-  const cli::WhatIfReport report = cli::RunWhatIf(DefaultBuy(), plan);
+  const form::WhatIfPlan plan = AccountPlan();
+  const form::WhatIfReport report = form::RunWhatIf(DefaultBuy(), plan);
   for (auto _ : state) benchmark::DoNotOptimize(cli::RenderWhatIf(form, report, plan, false));
 }
 

@@ -112,7 +112,7 @@ class BatchRunner::Window final : public LadderWindow {
   std::array<std::string, kLastPanel + 1> captions_;
 };
 
-BatchRunner::BatchRunner(Sink sink, WhatIfPlan plan)
+BatchRunner::BatchRunner(Sink sink, form::WhatIfPlan plan)
     : sink_(std::move(sink)),
       plan_(std::move(plan)),
       window_command_(plan_.WindowCommand()),
@@ -194,8 +194,7 @@ void BatchRunner::AnswerLine(std::string_view line) {
   std::size_t count = 0;
   std::string error;
   if (!window_command_ && SplitFields(line, fields, count)) {
-    AnswerWhatIf({std::string(fields[0]), std::string(fields[1]), std::string(fields[2]),
-                  std::string(fields[3])});
+    AnswerWhatIf({fields[0], fields[1], fields[2], fields[3]});
     return;
   }
   if (window_command_ && SplitFields(line, fields, count)) {
@@ -261,28 +260,27 @@ void BatchRunner::AnswerLine(std::string_view line) {
 
 std::size_t BatchRunner::Cells() const {
   if (window_command_) return kCells;
-  const std::size_t per_level = 3 + (plan_.risk ? FigureNames(*plan_.risk).size() : 0);
+  const std::size_t per_level = 3 + (plan_.risk ? form::FigureNames(*plan_.risk).size() : 0);
   return std::size_t(plan_.shape.levels) * per_level + (plan_.risk ? kSummaryFigures : 0);
 }
 
 std::string BatchRunner::WhatIfHeader() const {
   const std::vector<std::string_view> names =
-      plan_.risk ? FigureNames(*plan_.risk) : std::vector<std::string_view>{};
+      plan_.risk ? form::FigureNames(*plan_.risk) : std::vector<std::string_view>{};
   std::string header;
   for (int k = 1; k <= plan_.shape.levels; ++k) {
     const std::string level = std::to_string(k);
     header += "entry" + level + "\tlot" + level + "\tprofit" + level + "\t";
-    for (const std::string_view name : names)
-      header += std::string(name) + level + "\t";
+    for (const std::string_view name : names) header += std::string(name) + level + "\t";
   }
   if (plan_.risk) header += "total_lot\tmax_drawdown\trequired_balance\t";
   return header + "error";
 }
 
-void BatchRunner::AnswerWhatIf(const InputTexts& inputs) {
-  const WhatIfReport report = RunWhatIf(inputs, plan_);
-  for (const WhatIfReport::Row& row : report.rows) {
-    for (const Figure* figure : {&row.entry, &row.lot, &row.profit}) {
+void BatchRunner::AnswerWhatIf(const LadderTexts& inputs) {
+  const form::WhatIfReport report = form::RunWhatIf(inputs, plan_);
+  for (const form::WhatIfReport::Row& row : report.rows) {
+    for (const form::Figure* figure : {&row.entry, &row.lot, &row.profit}) {
       AppendEscaped(out_, figure->text);
       out_ += '\t';
     }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "line_splitter.h"
-#include "what_if.h"
+#include "luntram/what_if_report.h"
 
 namespace luntram::cli {
 
@@ -42,7 +42,7 @@ class BatchRunner {
   // the window's command gives per line the columns of each of its levels
   // (entry, lot, profit and the money figures), then the summary's, then
   // the error.
-  explicit BatchRunner(Sink sink, WhatIfPlan plan = {});
+  explicit BatchRunner(Sink sink, form::WhatIfPlan plan = {});
   ~BatchRunner();
   BatchRunner(const BatchRunner&) = delete;
   BatchRunner& operator=(const BatchRunner&) = delete;
@@ -63,7 +63,7 @@ class BatchRunner {
   void RunLine(std::string_view line);
   void RunOverlongLine(std::uint64_t length);
   void AnswerLine(std::string_view line);
-  void AnswerWhatIf(const InputTexts& inputs);
+  void AnswerWhatIf(const LadderTexts& inputs);
   std::string WhatIfHeader() const;
   // The columns before the error column.
   std::size_t Cells() const;
@@ -71,7 +71,7 @@ class BatchRunner {
   void AppendFailure(std::string_view reason);
 
   Sink sink_;
-  WhatIfPlan plan_;
+  form::WhatIfPlan plan_;
   bool window_command_;
   // The computed cells hold digits, signs, "E", "INF", "NAN" and the two
   // separators: with separators that need no escape, neither do they.

@@ -17,10 +17,10 @@
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
+#include "luntram/what_if_report.h"
 #include "options.h"
 #include "output.h"
 #include "recording_window.h"
-#include "what_if.h"
 #include "what_if_output.h"
 
 namespace luntram::cli {
@@ -124,7 +124,7 @@ int FeedBatch(BatchRunner& runner, Progress& progress) {
   return runner.Failed() != 0 ? kExitCommandFailed : kExitDone;
 }
 
-int RunBatch(const WhatIfPlan& plan) {
+int RunBatch(const form::WhatIfPlan& plan) {
   BatchRunner runner([](std::string_view block) { return WriteOutput(block); }, plan);
   Progress progress(IsTerminal(StandardStream::Error));
   CatchStopSignals();
@@ -147,8 +147,10 @@ int ReportBadUsage(const std::string& reason) {
 }
 
 // The what-if ladder, the money figures and the two files.
-int RunWhatIfForm(const RunRequest& request, const WhatIfPlan& plan) {
-  const WhatIfReport report = RunWhatIf(request.inputs, plan);
+int RunWhatIfForm(const RunRequest& request, const form::WhatIfPlan& plan) {
+  const InputTexts& in = request.inputs;
+  const form::WhatIfReport report =
+      form::RunWhatIf({in.entry, in.lot, in.direction, in.pips}, plan);
   const bool written = WriteOutput(RenderWhatIf(request.form, report, plan, request.bom));
   if (report.error) WriteError(Escaped(*report.error) + "\n");
   if (!written) return kExitOutputFailed;
@@ -164,9 +166,10 @@ int Run(RunRequest request) {
   }
   SetRegionalSeparators(format);
   // The options' numbers are read with the separators just put in force.
-  auto read = ReadWhatIfPlan(request.what_if);
-  if (const auto* problem = std::get_if<UsageError>(&read)) return ReportBadUsage(problem->reason);
-  const WhatIfPlan& plan = std::get<WhatIfPlan>(read);
+  auto read = form::ReadWhatIfPlan(request.what_if);
+  if (const auto* problem = std::get_if<form::SettingProblem>(&read))
+    return ReportBadUsage(problem->message);
+  const form::WhatIfPlan& plan = std::get<form::WhatIfPlan>(read);
   if (request.form == OutputForm::Trace && !plan.WindowCommand())
     return ReportBadUsage(
         "--trace follows the window's own command: eight levels of doubled lots "

@@ -9,6 +9,7 @@
 
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/what_if_report.h"
 
 namespace luntram::cli {
 
@@ -23,16 +24,9 @@ struct InputTexts {
   std::string pips;
 };
 
-// The texts of the what-if, risk and orders options as given; read as
-// numbers once the separators are known (what_if.h).
-struct WhatIfTexts {
-  // The ladder's shape.
-  std::optional<std::string> levels, multiplier, step;
-  // The account's terms: any of them shows the money and margin figures.
-  std::optional<std::string> contract, leverage, balance, commission, swap, nights, rate, stop_out;
-  // The orders file's rounding.
-  std::optional<std::string> digits, lot_step;
-};
+// The texts of the what-if, account and orders options as given; read as
+// numbers once the separators are known.
+using WhatIfTexts = form::WhatIfTexts;
 
 struct RunRequest {
   InputTexts inputs;

@@ -21,14 +21,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The texts of a row's columns: entry, lot and profit, then one per figure
 // name (empty where the figure was not computed).
-std::vector<const Figure*> Columns(const WhatIfReport& report, const WhatIfReport::Row& row) {
-  std::vector<const Figure*> columns{&row.entry, &row.lot, &row.profit};
+std::vector<const form::Figure*> Columns(const form::WhatIfReport& report,
+                                         const form::WhatIfReport::Row& row) {
+  std::vector<const form::Figure*> columns{&row.entry, &row.lot, &row.profit};
   for (std::size_t i = 0; i < report.figure_names.size(); ++i)
     columns.push_back(i < row.figures.size() ? &row.figures[i] : nullptr);
   return columns;
 }
 
-std::string_view TextOf(const Figure* figure) { return figure ? figure->text : std::string_view(); }
+std::string_view TextOf(const form::Figure* figure) {
+  return figure ? figure->text : std::string_view();
+}
 
 // The double nearest to the value, in the fewest digits that give it back;
 // null beyond the range of a double, which JSON's numbers do not reach.
@@ -48,7 +51,7 @@ void AppendJsonNumber(std::string& out, const std::optional<Extended>& value) {
   out.append(text.data(), result.ptr);
 }
 
-void AppendJsonFigure(std::string& out, const Figure& figure, bool with_value) {
+void AppendJsonFigure(std::string& out, const form::Figure& figure, bool with_value) {
   out += ",\"";
   out += figure.name;
   out += "\":";
@@ -60,7 +63,7 @@ void AppendJsonFigure(std::string& out, const Figure& figure, bool with_value) {
   AppendJsonNumber(out, figure.value);
 }
 
-std::string RenderTable(const WhatIfReport& report) {
+std::string RenderTable(const form::WhatIfReport& report) {
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> header{
       std::string(form::ColumnCaption(0)), std::string(form::ColumnCaption(1)),
@@ -69,14 +72,14 @@ std::string RenderTable(const WhatIfReport& report) {
   lines.push_back(std::move(header));
   for (std::size_t k = 0; k < report.rows.size(); ++k) {
     std::vector<std::string> line{std::to_string(k + 1)};
-    for (const Figure* figure : Columns(report, report.rows[k]))
+    for (const form::Figure* figure : Columns(report, report.rows[k]))
       line.push_back(Escaped(TextOf(figure)));
     lines.push_back(std::move(line));
   }
   std::string out = AlignedTable(lines);
   if (!report.summary.empty()) {
     std::vector<std::vector<std::string>> summary;
-    for (const Figure& figure : report.summary)
+    for (const form::Figure& figure : report.summary)
       summary.push_back({std::string(figure.name), figure.text});
     out += '\n';
     out += AlignedTable(summary);
@@ -84,11 +87,11 @@ std::string RenderTable(const WhatIfReport& report) {
   return out;
 }
 
-std::string RenderTsv(const WhatIfReport& report) {
+std::string RenderTsv(const form::WhatIfReport& report) {
   std::string out;
   for (std::size_t k = 0; k < report.rows.size(); ++k) {
     out += std::to_string(k + 1);
-    for (const Figure* figure : Columns(report, report.rows[k])) {
+    for (const form::Figure* figure : Columns(report, report.rows[k])) {
       out += '\t';
       AppendEscaped(out, TextOf(figure));
     }
@@ -96,7 +99,7 @@ std::string RenderTsv(const WhatIfReport& report) {
   }
   if (!report.summary.empty()) {
     out += "summary";
-    for (const Figure& figure : report.summary) {
+    for (const form::Figure& figure : report.summary) {
       out += '\t';
       out += figure.text;
     }
@@ -105,16 +108,16 @@ std::string RenderTsv(const WhatIfReport& report) {
   return out;
 }
 
-std::string RenderJson(const WhatIfReport& report) {
+std::string RenderJson(const form::WhatIfReport& report) {
   const bool values = report.risk;
   std::string out = "{\"rows\":[";
   for (std::size_t k = 0; k < report.rows.size(); ++k) {
     if (k > 0) out += ',';
     out += "{\"row\":" + std::to_string(k + 1);
-    const std::vector<const Figure*> columns = Columns(report, report.rows[k]);
+    const std::vector<const form::Figure*> columns = Columns(report, report.rows[k]);
     for (std::size_t column = 0; column < columns.size(); ++column) {
       // A figure its level did not reach: no text, no value.
-      const Figure missing{column >= 3 ? report.figure_names[column - 3] : "", {}, {}};
+      const form::Figure missing{column >= 3 ? report.figure_names[column - 3] : "", {}, {}};
       AppendJsonFigure(out, columns[column] ? *columns[column] : missing, values);
     }
     out += '}';
@@ -128,7 +131,7 @@ std::string RenderJson(const WhatIfReport& report) {
     } else {
       out += '{';
       std::string fields;
-      for (const Figure& figure : report.summary) AppendJsonFigure(fields, figure, true);
+      for (const form::Figure& figure : report.summary) AppendJsonFigure(fields, figure, true);
       out += fields.substr(1);  // without the first comma
       out += '}';
     }
@@ -142,14 +145,14 @@ std::string RenderJson(const WhatIfReport& report) {
   return out;
 }
 
-std::string RenderCsv(const WhatIfReport& report, bool bom) {
+std::string RenderCsv(const form::WhatIfReport& report, bool bom) {
   std::vector<std::vector<std::string>> texts;
   std::vector<std::string> header{"level", "entry", "lot", "profit"};
   header.insert(header.end(), report.figure_names.begin(), report.figure_names.end());
   texts.push_back(std::move(header));
   for (std::size_t k = 0; k < report.rows.size(); ++k) {
     std::vector<std::string> line{std::to_string(k + 1)};
-    for (const Figure* figure : Columns(report, report.rows[k]))
+    for (const form::Figure* figure : Columns(report, report.rows[k]))
       line.push_back(Escaped(TextOf(figure)));
     texts.push_back(std::move(line));
   }
@@ -162,15 +165,15 @@ std::string RenderCsv(const WhatIfReport& report, bool bom) {
 
 // Nothing at all for a ladder that failed, which no platform should be
 // handed in part.
-std::string RenderOrders(const WhatIfReport& report, const WhatIfPlan& plan) {
+std::string RenderOrders(const form::WhatIfReport& report, const form::WhatIfPlan& plan) {
   if (!report.completed) return {};
   return form::OrdersText(report.ladder, plan.order_digits, plan.lot_step);
 }
 
 }  // namespace
 
-std::string RenderWhatIf(OutputForm form, const WhatIfReport& report, const WhatIfPlan& plan,
-                         bool bom) {
+std::string RenderWhatIf(OutputForm form, const form::WhatIfReport& report,
+                         const form::WhatIfPlan& plan, bool bom) {
   switch (form) {
     case OutputForm::Tsv:
       return RenderTsv(report);

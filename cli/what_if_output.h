@@ -4,14 +4,14 @@
 
 #include <string>
 
+#include "luntram/what_if_report.h"
 #include "options.h"
-#include "what_if.h"
 
 namespace luntram::cli {
 
 // The report in `form` (any form but the trace). The CSV's delimiter is ";"
 // where the decimal separator in force is "," and "," otherwise.
-std::string RenderWhatIf(OutputForm form, const WhatIfReport& report, const WhatIfPlan& plan,
-                         bool bom);
+std::string RenderWhatIf(OutputForm form, const form::WhatIfReport& report,
+                         const form::WhatIfPlan& plan, bool bom);
 
 }  // namespace luntram::cli

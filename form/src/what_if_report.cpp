@@ -1,4 +1,4 @@
-#include "what_if.h"
+#include "luntram/what_if_report.h"
 
 #include "luntram/errors.h"
 #include "luntram/format.h"
@@ -6,7 +6,7 @@
 #include "luntram/money_form.h"
 #include "luntram/what_if_settings.h"
 
-namespace luntram::cli {
+namespace luntram::form {
 namespace {
 
 constexpr int kWindowLevels = 8;
@@ -14,13 +14,18 @@ constexpr Extended kWindowLotFactor = 2;
 
 bool SameBits(const Extended& a, const Extended& b) { return BitsOf(a) == BitsOf(b); }
 
-// Reads one option's text into `value`; the usage error otherwise.
-std::optional<UsageError> Read(const std::optional<std::string>& text, std::string_view option,
-                               SettingRule rule, Extended& value) {
+// Reads one setting's text into `value`; the problem otherwise.
+std::optional<SettingProblem> Read(const std::optional<std::string>& text, std::string_view setting,
+                                   SettingRule rule, Extended& value) {
   if (!text) return std::nullopt;
   auto read = ReadSetting(*text, rule);
-  if (auto* problem = std::get_if<std::string>(&read))
-    return UsageError{"option " + std::string(option) + " " + *problem};
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    std::string message = "option --";
+    message += setting;
+    message += ' ';
+    message += *problem;
+    return SettingProblem{setting, std::move(message)};
+  }
   value = std::get<Extended>(read);
   return std::nullopt;
 }
@@ -56,52 +61,52 @@ bool WhatIfPlan::WindowCommand() const noexcept {
          SameBits(shape.level_step, LevelStep) && !risk;
 }
 
-std::variant<WhatIfPlan, UsageError> ReadWhatIfPlan(const WhatIfTexts& texts) {
+std::variant<WhatIfPlan, SettingProblem> ReadWhatIfPlan(const WhatIfTexts& texts, bool risk) {
   WhatIfPlan plan;
   Extended levels = plan.shape.levels;
   Extended step_pips = 0;
   Extended digits = plan.order_digits;
-  if (auto e = Read(texts.levels, "--levels", SettingRule::Levels, levels)) return *e;
-  if (auto e =
-          Read(texts.multiplier, "--multiplier", SettingRule::AboveZero, plan.shape.lot_factor))
+  if (auto e = Read(texts.levels, "levels", SettingRule::Levels, levels)) return *e;
+  if (auto e = Read(texts.multiplier, "multiplier", SettingRule::AboveZero, plan.shape.lot_factor))
     return *e;
-  if (auto e = Read(texts.step, "--step", SettingRule::AboveZero, step_pips)) return *e;
+  if (auto e = Read(texts.step, "step", SettingRule::AboveZero, step_pips)) return *e;
   if (texts.step) {
     // A finite step divided by 100000 cannot fault; a tiny one can underflow
     // to zero, which is no step.
     plan.shape.level_step = StepOfPips(step_pips);
     if (!(plan.shape.level_step > 0))
-      return UsageError{"option --step takes a number above 0, not '" + *texts.step + "'"};
+      return SettingProblem{"step",
+                            "option --step takes a number above 0, not '" + *texts.step + "'"};
   }
   plan.shape.levels = static_cast<int>(detail::RoundToInteger(levels));
 
-  const bool any_terms = texts.contract || texts.leverage || texts.balance || texts.commission ||
-                         texts.swap || texts.nights || texts.rate || texts.stop_out;
+  const bool any_terms = risk || texts.contract || texts.leverage || texts.balance ||
+                         texts.commission || texts.swap || texts.nights || texts.rate ||
+                         texts.stop_out;
   if (any_terms) {
     RiskTerms terms;
     Extended value = 0;
-    if (auto e = Read(texts.contract, "--contract", SettingRule::AboveZero, terms.contract))
+    if (auto e = Read(texts.contract, "contract", SettingRule::AboveZero, terms.contract))
       return *e;
-    if (auto e = Read(texts.leverage, "--leverage", SettingRule::Leverage, value)) return *e;
+    if (auto e = Read(texts.leverage, "leverage", SettingRule::Leverage, value)) return *e;
     if (texts.leverage) terms.leverage = value;
-    if (auto e = Read(texts.balance, "--balance", SettingRule::AnyNumber, value)) return *e;
+    if (auto e = Read(texts.balance, "balance", SettingRule::AnyNumber, value)) return *e;
     if (texts.balance) terms.balance = value;
-    if (auto e = Read(texts.commission, "--commission", SettingRule::AnyNumber, terms.commission))
+    if (auto e = Read(texts.commission, "commission", SettingRule::AnyNumber, terms.commission))
       return *e;
-    if (auto e = Read(texts.swap, "--swap", SettingRule::AnyNumber, terms.swap)) return *e;
-    if (auto e = Read(texts.nights, "--nights", SettingRule::Nights, terms.nights)) return *e;
-    if (auto e = Read(texts.rate, "--rate", SettingRule::AboveZero, terms.rate)) return *e;
-    if (auto e = Read(texts.stop_out, "--stop-out", SettingRule::StopOut, terms.stop_out))
-      return *e;
+    if (auto e = Read(texts.swap, "swap", SettingRule::AnyNumber, terms.swap)) return *e;
+    if (auto e = Read(texts.nights, "nights", SettingRule::Nights, terms.nights)) return *e;
+    if (auto e = Read(texts.rate, "rate", SettingRule::AboveZero, terms.rate)) return *e;
+    if (auto e = Read(texts.stop_out, "stop-out", SettingRule::StopOut, terms.stop_out)) return *e;
     plan.risk = terms;
   }
-  if (auto e = Read(texts.digits, "--digits", SettingRule::OrderDigits, digits)) return *e;
+  if (auto e = Read(texts.digits, "digits", SettingRule::OrderDigits, digits)) return *e;
   plan.order_digits = static_cast<int>(detail::RoundToInteger(digits));
-  if (auto e = Read(texts.lot_step, "--lot-step", SettingRule::AboveZero, plan.lot_step)) return *e;
+  if (auto e = Read(texts.lot_step, "lot-step", SettingRule::AboveZero, plan.lot_step)) return *e;
   return plan;
 }
 
-WhatIfReport RunWhatIf(const InputTexts& inputs, const WhatIfPlan& plan) {
+WhatIfReport RunWhatIf(const LadderTexts& inputs, const WhatIfPlan& plan) {
   WhatIfReport report;
   report.risk = plan.risk.has_value();
   if (plan.risk) report.figure_names = FigureNames(*plan.risk);
@@ -109,8 +114,7 @@ WhatIfReport RunWhatIf(const InputTexts& inputs, const WhatIfPlan& plan) {
   WhatIfLadder& ladder = report.ladder;
   LadderRisk risk;
   try {
-    RunWhatIfLadder({inputs.entry, inputs.lot, inputs.direction, inputs.pips}, plan.shape,
-                    plan.risk.has_value(), ladder);
+    RunWhatIfLadder(inputs, plan.shape, plan.risk.has_value(), ladder);
     if (ladder.ran && plan.risk) ComputeLadderRisk(ladder, *plan.risk, risk);
   } catch (const Exception& failure) {
     report.error = ErrorBoxText(failure.Message());
@@ -144,4 +148,4 @@ WhatIfReport RunWhatIf(const InputTexts& inputs, const WhatIfPlan& plan) {
   return report;
 }
 
-}  // namespace luntram::cli
+}  // namespace luntram::form
