@@ -1,7 +1,6 @@
 #include "luntram/what_if_settings.h"
 
 #include "luntram/errors.h"
-#include "luntram/ladder_command.h"
 #include "luntram/order_form.h"
 #include "luntram/parse.h"
 #include "luntram/what_if_ladder.h"
