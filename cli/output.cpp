@@ -64,11 +64,11 @@ char ShortEscape(char32_t code) noexcept {
 // is below it.
 constexpr char32_t kLastFourDigitCode = 0xFFFF;
 
+}  // namespace
+
 // JSON's own notation for the characters the escape rule escapes: a reader
 // gets each control character back as it was. JSON carries characters, not
 // bytes, so an ill-formed sequence becomes U+FFFD.
-}  // namespace
-
 void AppendJsonString(std::string& out, std::string_view text) {
   static constexpr char kHexDigits[] = "0123456789abcdef";
   out += '"';
