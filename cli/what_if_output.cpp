@@ -4,7 +4,6 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -101,7 +100,7 @@ std::string RenderTsv(const form::WhatIfReport& report) {
     out += "summary";
     for (const form::Figure& figure : report.summary) {
       out += '\t';
-      out += figure.text;
+      AppendEscaped(out, figure.text);
     }
     out += '\n';
   }
