@@ -19,6 +19,8 @@ namespace {
 constexpr std::size_t kFields = kInputCount;
 // The columns before the error column.
 constexpr std::size_t kCells = 3 * kLevels;
+// total_lot, max_drawdown and required_balance.
+constexpr std::size_t kSummaryFigures = 3;
 constexpr std::string_view kOutOfMemory = "not enough memory to work out this set";
 // Output is handed on once a block reaches this size.
 constexpr std::size_t kOutputBlock = 256 * 1024;
@@ -99,8 +101,10 @@ class BatchRunner::Window final : public LadderWindow {
   std::array<std::string, kLastPanel + 1> captions_;
 };
 
-BatchRunner::BatchRunner(Sink sink)
+BatchRunner::BatchRunner(Sink sink, form::WhatIfPlan plan)
     : sink_(std::move(sink)),
+      plan_(std::move(plan)),
+      window_command_(plan_.WindowCommand()),
       computed_cells_plain_(!NeedsEscape(DecimalMark().View()) &&
                             !NeedsEscape(ThousandMark().View())),
       window_(std::make_unique<Window>()) {
@@ -160,7 +164,7 @@ void BatchRunner::RunLine(std::string_view line) {
 
 void BatchRunner::AppendFailure(std::string_view reason) {
   ++failed_;
-  out_.append(kCells, '\t');
+  out_.append(Cells(), '\t');
   AppendEscaped(out_, reason);
   out_ += '\n';
 }
@@ -170,7 +174,7 @@ void BatchRunner::AnswerLine(std::string_view line) {
   const bool first = first_line_;
   first_line_ = false;
   if (first && line == kBatchHeader) {
-    out_.append(kBatchOutputHeader);
+    out_.append(window_command_ ? std::string(kBatchOutputHeader) : WhatIfHeader());
     out_ += '\n';
     return;
   }
@@ -178,7 +182,11 @@ void BatchRunner::AnswerLine(std::string_view line) {
   std::array<std::string_view, kFields> fields;
   std::size_t count = 0;
   std::string error;
-  if (SplitFields(line, fields, count)) {
+  if (!window_command_ && SplitFields(line, fields, count)) {
+    AnswerWhatIf({fields[0], fields[1], fields[2], fields[3]});
+    return;
+  }
+  if (window_command_ && SplitFields(line, fields, count)) {
     window_->Start(fields);
     try {
       RunLadderCommand(*window_);
@@ -186,6 +194,11 @@ void BatchRunner::AnswerLine(std::string_view line) {
       error = ErrorBoxText(failure.Message());
     }
   } else {
+    if (!window_command_) {
+      AppendFailure("expected 4 tab-separated fields (entry, lot, direction, pips), found " +
+                    std::to_string(count));
+      return;
+    }
     window_->Clear();
     error = "expected " + std::to_string(kFields) +
             " tab-separated fields (entry, lot, direction, pips), found " + std::to_string(count);
@@ -230,6 +243,50 @@ void BatchRunner::AnswerLine(std::string_view line) {
   if (!error.empty()) {
     ++failed_;
     AppendEscaped(out_, error);
+  }
+  out_ += '\n';
+}
+
+std::size_t BatchRunner::Cells() const {
+  if (window_command_) return kCells;
+  const std::size_t per_level = 3 + (plan_.risk ? form::FigureNames(*plan_.risk).size() : 0);
+  return std::size_t(plan_.shape.levels) * per_level + (plan_.risk ? kSummaryFigures : 0);
+}
+
+std::string BatchRunner::WhatIfHeader() const {
+  const std::vector<std::string_view> names =
+      plan_.risk ? form::FigureNames(*plan_.risk) : std::vector<std::string_view>{};
+  std::string header;
+  for (int k = 1; k <= plan_.shape.levels; ++k) {
+    const std::string level = std::to_string(k);
+    header += "entry" + level + "\tlot" + level + "\tprofit" + level + "\t";
+    for (const std::string_view name : names) header += std::string(name) + level + "\t";
+  }
+  if (plan_.risk) header += "total_lot\tmax_drawdown\trequired_balance\t";
+  return header + "error";
+}
+
+void BatchRunner::AnswerWhatIf(const LadderTexts& inputs) {
+  const form::WhatIfReport report = form::RunWhatIf(inputs, plan_);
+  for (const form::WhatIfReport::Row& row : report.rows) {
+    for (const form::Figure* figure : {&row.entry, &row.lot, &row.profit}) {
+      AppendEscaped(out_, figure->text);
+      out_ += '\t';
+    }
+    for (std::size_t i = 0; i < report.figure_names.size(); ++i) {
+      if (i < row.figures.size()) AppendEscaped(out_, row.figures[i].text);
+      out_ += '\t';
+    }
+  }
+  if (plan_.risk) {
+    for (std::size_t i = 0; i < kSummaryFigures; ++i) {
+      if (i < report.summary.size()) AppendEscaped(out_, report.summary[i].text);
+      out_ += '\t';
+    }
+  }
+  if (report.error) {
+    ++failed_;
+    AppendEscaped(out_, *report.error);
   }
   out_ += '\n';
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "line_splitter.h"
+#include "luntram/what_if_report.h"
 
 namespace luntram::cli {
 
@@ -37,8 +38,11 @@ class BatchRunner {
   // to stop (a write failed).
   using Sink = std::function<bool(std::string_view)>;
 
-  // Formats with the separators current at construction.
-  explicit BatchRunner(Sink sink);
+  // Formats with the separators current at construction. A plan other than
+  // the window's command gives per line the columns of each of its levels
+  // (entry, lot, profit and the money figures), then the summary's, then
+  // the error.
+  explicit BatchRunner(Sink sink, form::WhatIfPlan plan = {});
   ~BatchRunner();
   BatchRunner(const BatchRunner&) = delete;
   BatchRunner& operator=(const BatchRunner&) = delete;
@@ -59,10 +63,16 @@ class BatchRunner {
   void RunLine(std::string_view line);
   void RunOverlongLine(std::uint64_t length);
   void AnswerLine(std::string_view line);
+  void AnswerWhatIf(const LadderTexts& inputs);
+  std::string WhatIfHeader() const;
+  // The columns before the error column.
+  std::size_t Cells() const;
   // 24 empty cells and `reason` in the error column.
   void AppendFailure(std::string_view reason);
 
   Sink sink_;
+  form::WhatIfPlan plan_;
+  bool window_command_;
   // The computed cells hold digits, signs, "E", "INF", "NAN" and the two
   // separators: with separators that need no escape, neither do they.
   bool computed_cells_plain_;

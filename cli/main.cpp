@@ -17,9 +17,11 @@
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
+#include "luntram/what_if_report.h"
 #include "options.h"
 #include "output.h"
 #include "recording_window.h"
+#include "what_if_output.h"
 
 namespace luntram::cli {
 namespace {
@@ -122,8 +124,8 @@ int FeedBatch(BatchRunner& runner, Progress& progress) {
   return runner.Failed() != 0 ? kExitCommandFailed : kExitDone;
 }
 
-int RunBatch() {
-  BatchRunner runner([](std::string_view block) { return WriteOutput(block); });
+int RunBatch(const form::WhatIfPlan& plan) {
+  BatchRunner runner([](std::string_view block) { return WriteOutput(block); }, plan);
   Progress progress(IsTerminal(StandardStream::Error));
   CatchStopSignals();
   try {
@@ -144,6 +146,17 @@ int ReportBadUsage(const std::string& reason) {
   return kExitBadUsage;
 }
 
+// The what-if ladder, the money figures and the two files.
+int RunWhatIfForm(const RunRequest& request, const form::WhatIfPlan& plan) {
+  const InputTexts& in = request.inputs;
+  const form::WhatIfReport report =
+      form::RunWhatIf({in.entry, in.lot, in.direction, in.pips}, plan);
+  const bool written = WriteOutput(RenderWhatIf(request.form, report, plan, request.bom));
+  if (report.error) WriteError(Escaped(*report.error) + "\n");
+  if (!written) return kExitOutputFailed;
+  return report.error ? kExitCommandFailed : kExitDone;
+}
+
 int Run(RunRequest request) {
   const NumberFormat format = EffectiveNumberFormat(request, CurrentNumberFormat());
   // A locale's own pair is the user's setting; only a pair the command line
@@ -152,9 +165,21 @@ int Run(RunRequest request) {
     if (auto problem = SeparatorPairProblem(format)) return ReportBadUsage(*problem);
   }
   SetRegionalSeparators(format);
-  if (request.batch) return RunBatch();
+  // The options' numbers are read with the separators just put in force.
+  auto read = form::ReadWhatIfPlan(request.what_if);
+  if (const auto* problem = std::get_if<form::SettingProblem>(&read))
+    return ReportBadUsage(problem->message);
+  const form::WhatIfPlan& plan = std::get<form::WhatIfPlan>(read);
+  if (request.form == OutputForm::Trace && !plan.WindowCommand())
+    return ReportBadUsage(
+        "--trace follows the window's own command: eight levels of doubled lots "
+        "a step of 50 pips apart, without --contract, --leverage, --balance, --commission, "
+        "--swap, --nights, --rate or --stop-out");
+  if (request.batch) return RunBatch(plan);
   if (!request.entry_given)
     request.inputs.entry = LocalizeShippedNumber(form::ShippedEntry(), format.decimal);
+  const bool new_form = request.form == OutputForm::Csv || request.form == OutputForm::Orders;
+  if (!plan.WindowCommand() || new_form) return RunWhatIfForm(request, plan);
   RecordingWindow window(request.inputs, request.form == OutputForm::Trace);
   std::optional<std::string> error;
   try {

@@ -9,7 +9,7 @@
 namespace luntram::cli {
 namespace {
 
-enum class Kind { Input, Separator, Form, Batch, Help, Version };
+enum class Kind { Input, Separator, Setting, Form, Bom, Batch, Help, Version };
 
 struct OptionRule {
   std::string_view name;
@@ -17,7 +17,12 @@ struct OptionRule {
   std::string InputTexts::*input = nullptr;
   std::optional<Separator> RunRequest::*separator = nullptr;
   OutputForm form = OutputForm::Table;
+  std::optional<std::string> WhatIfTexts::*setting = nullptr;
 };
+
+constexpr OptionRule Setting(std::string_view name, std::optional<std::string> WhatIfTexts::*text) {
+  return {name, Kind::Setting, nullptr, nullptr, OutputForm::Table, text};
+}
 
 constexpr std::array kOptions{
     OptionRule{"--entry", Kind::Input, &InputTexts::entry},
@@ -29,6 +34,22 @@ constexpr std::array kOptions{
     OptionRule{"--tsv", Kind::Form, nullptr, nullptr, OutputForm::Tsv},
     OptionRule{"--json", Kind::Form, nullptr, nullptr, OutputForm::Json},
     OptionRule{"--trace", Kind::Form, nullptr, nullptr, OutputForm::Trace},
+    OptionRule{"--csv", Kind::Form, nullptr, nullptr, OutputForm::Csv},
+    OptionRule{"--orders", Kind::Form, nullptr, nullptr, OutputForm::Orders},
+    OptionRule{"--bom", Kind::Bom},
+    Setting("--levels", &WhatIfTexts::levels),
+    Setting("--multiplier", &WhatIfTexts::multiplier),
+    Setting("--step", &WhatIfTexts::step),
+    Setting("--contract", &WhatIfTexts::contract),
+    Setting("--leverage", &WhatIfTexts::leverage),
+    Setting("--balance", &WhatIfTexts::balance),
+    Setting("--commission", &WhatIfTexts::commission),
+    Setting("--swap", &WhatIfTexts::swap),
+    Setting("--nights", &WhatIfTexts::nights),
+    Setting("--rate", &WhatIfTexts::rate),
+    Setting("--stop-out", &WhatIfTexts::stop_out),
+    Setting("--digits", &WhatIfTexts::digits),
+    Setting("--lot-step", &WhatIfTexts::lot_step),
     OptionRule{"--batch", Kind::Batch},
     OptionRule{"--help", Kind::Help},
     OptionRule{"--version", Kind::Version},
@@ -41,7 +62,7 @@ const OptionRule* FindOption(std::string_view name) {
 }
 
 bool TakesValue(const OptionRule& rule) {
-  return rule.kind == Kind::Input || rule.kind == Kind::Separator;
+  return rule.kind == Kind::Input || rule.kind == Kind::Separator || rule.kind == Kind::Setting;
 }
 
 std::string Quoted(std::string_view text) {
@@ -71,6 +92,10 @@ std::optional<std::string_view> ForbiddenSeparatorKind(std::string_view separato
 // An error reason, or nothing when the value is taken.
 std::optional<std::string> ApplyValue(RunRequest& request, const OptionRule& rule,
                                       std::string_view value) {
+  if (rule.kind == Kind::Setting) {
+    request.what_if.*rule.setting = std::string(value);
+    return std::nullopt;
+  }
   if (rule.kind == Kind::Input) {
     request.inputs.*rule.input = value;
     if (rule.input == &InputTexts::entry) request.entry_given = true;
@@ -117,6 +142,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     if (equals != std::string_view::npos) return UsageError{"option " + name + " takes no value"};
     if (rule->kind == Kind::Help) return HelpRequest{};
     if (rule->kind == Kind::Version) return VersionRequest{};
+    if (rule->kind == Kind::Bom) {
+      request.bom = true;
+      continue;
+    }
     if (form_option != nullptr && form_option->name != rule->name &&
         (form_option->kind == Kind::Batch || rule->kind == Kind::Batch ||
          form_option->form != rule->form))
@@ -130,6 +159,12 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
   if (request.batch && input_option != nullptr)
     return UsageError{"--batch reads its inputs from standard input; " +
                       std::string(input_option->name) + " cannot be combined with it"};
+  if (request.bom && request.form != OutputForm::Csv)
+    return UsageError{"--bom applies to --csv only"};
+  if (request.form != OutputForm::Orders) {
+    if (request.what_if.digits) return UsageError{"--digits applies to --orders only"};
+    if (request.what_if.lot_step) return UsageError{"--lot-step applies to --orders only"};
+  }
   return request;
 }
 
@@ -160,8 +195,14 @@ std::optional<std::string> SeparatorPairProblem(const NumberFormat& format) {
 std::string_view UsageText() noexcept {
   return "Usage: luntram-ladder [--entry TEXT] [--lot TEXT] [--direction TEXT] [--pips TEXT]\n"
          "                      [--decimal-separator C] [--thousand-separator C]\n"
-         "                      [--tsv | --json | --trace]\n"
-         "       luntram-ladder --batch [--decimal-separator C] [--thousand-separator C]\n";
+         "                      [--levels N] [--multiplier M] [--step PIPS]\n"
+         "                      [--contract UNITS] [--leverage N] [--balance MONEY]\n"
+         "                      [--commission MONEY] [--swap MONEY] [--nights N]\n"
+         "                      [--rate R] [--stop-out PERCENT]\n"
+         "                      [--tsv | --json | --trace | --csv [--bom]\n"
+         "                       | --orders [--digits D] [--lot-step S]]\n"
+         "       luntram-ladder --batch [--decimal-separator C] [--thousand-separator C]\n"
+         "                      [the what-if and account options above]\n";
 }
 
 std::string HelpText(std::string_view default_separators) {
@@ -206,6 +247,55 @@ std::string HelpText(std::string_view default_separators) {
          "  --trace                  each read, caption write and reveal of the command,\n"
          "                           in order: \"read Edit1\", \"caption Panel13 TEXT\",\n"
          "                           \"show Panel1\"; TEXT escaped as in --tsv\n"
+         "  --csv                    a header row and one row per level with every\n"
+         "                           column shown, for a spreadsheet: fields separated\n"
+         "                           by \";\" where the decimal separator is \",\" and by\n"
+         "                           \",\" otherwise, quoted as RFC 4180 says, lines\n"
+         "                           ended by CR LF; cells escaped as in --tsv\n"
+         "  --bom                    with --csv: a UTF-8 byte-order mark first\n"
+         "  --orders                 the ladder as pending orders for a trading\n"
+         "                           platform, the same in every locale: the line\n"
+         "                           \"level;type;volume;price;take_profit\", then one\n"
+         "                           line per level: BUY or SELL for level 1,\n"
+         "                           BUY_LIMIT or SELL_LIMIT after it; lines end in a\n"
+         "                           line feed. Written only for a completed ladder\n"
+         "  --digits D               with --orders: prices rounded half to even to D\n"
+         "                           decimal places, 0 to 10 (default 5), with \".\"\n"
+         "  --lot-step S             with --orders: volumes rounded down to a multiple\n"
+         "                           of S (default 0.01, written with the decimal\n"
+         "                           separator in force), with \".\"\n"
+         "\n"
+         "What-if ladders; with none of these, or with their defaults, every output is\n"
+         "the window's ladder as it always was:\n"
+         "  --levels N               levels, a whole number from 1 to 100 (default 8)\n"
+         "  --multiplier M           each level's lot is M times the one before, above 0\n"
+         "                           (default 2)\n"
+         "  --step PIPS              the profit price of a level lies PIPS / 100000\n"
+         "                           beyond the entry before it, above 0 (default 50)\n"
+         "\n"
+         "The account; any of these adds the money and margin columns per level\n"
+         "(total_lot, mean_entry, margin with --leverage, drawdown, equity with\n"
+         "--balance, margin_level with both, profit_money) and a summary (total_lot,\n"
+         "max_drawdown, required_balance). Money and percentages have 2 decimal places\n"
+         "and thousand groups; --tsv ends with a line \"summary\", then the three:\n"
+         "  --contract UNITS         units of the base currency per lot (default 100000)\n"
+         "  --leverage N             the leverage, N or 1:N, above 0 (margin without\n"
+         "                           it is not shown)\n"
+         "  --balance MONEY          the account's balance (equity without it is not\n"
+         "                           shown)\n"
+         "  --commission MONEY       per lot, round turn (default 0)\n"
+         "  --swap MONEY             per lot per night, signed (default 0)\n"
+         "  --nights N               nights held, a whole number of 0 or more (default 0)\n"
+         "  --rate R                 account currency per unit of the quote currency,\n"
+         "                           above 0 (default 1)\n"
+         "  --stop-out PERCENT       the margin level at which positions are closed,\n"
+         "                           0 to 1000 (default 50)\n"
+         "Each value is read as the inputs are, with the decimal separator in force; a\n"
+         "value outside its rule ends with exit status 2 naming the option. --json then\n"
+         "gives every figure also as a number under its name with \"_value\" appended\n"
+         "(the double nearest to it; null where none was computed), the rows' entry, lot\n"
+         "and profit included, and a \"summary\" object. --trace shows the window's own\n"
+         "ladder only.\n"
          "\n"
          "  --batch                  many input sets, one per line of standard input:\n"
          "                           entry, lot, direction and pips separated by tabs\n"

@@ -9,10 +9,11 @@
 
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/what_if_report.h"
 
 namespace luntram::cli {
 
-enum class OutputForm { Table, Tsv, Json, Trace };
+enum class OutputForm { Table, Tsv, Json, Trace, Csv, Orders };
 
 // The four input texts, defaulting to what the window shows when it opens
 // (the entry with a decimal comma, shown with the separator in force).
@@ -23,8 +24,14 @@ struct InputTexts {
   std::string pips;
 };
 
+// The texts of the what-if, account and orders options as given; read as
+// numbers once the separators are known.
+using WhatIfTexts = form::WhatIfTexts;
+
 struct RunRequest {
   InputTexts inputs;
+  WhatIfTexts what_if;
+  bool bom = false;          // --csv starts with a UTF-8 byte-order mark
   bool entry_given = false;  // false: the shipped entry, localized before the run
   std::optional<Separator> decimal_separator;
   std::optional<Separator> thousand_separator;

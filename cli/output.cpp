@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <string_view>
+#include <vector>
 
 #include "escape.h"
 #include "luntram/result_table.h"
@@ -67,6 +68,8 @@ char ShortEscape(char32_t code) noexcept {
 // is below it.
 constexpr char32_t kLastFourDigitCode = 0xFFFF;
 
+}  // namespace
+
 // JSON's own notation for the characters the escape rule escapes: a reader
 // gets each control character back as it was. JSON carries characters, not
 // bytes, so an ill-formed sequence becomes U+FFFD.
@@ -91,19 +94,16 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string RenderTable(const RecordingWindow& window) {
-  std::array<Row, kLevels> rows = TableRows(window);
-  for (Row& row : rows)
-    for (std::string& cell : row.cells) cell = Escaped(cell);
-  std::array<std::size_t, form::kTableColumns> widths{};
-  for (std::size_t column = 0; column < widths.size(); ++column) {
-    widths[column] = DisplayWidth(form::ColumnCaption(column));
-    for (const Row& row : rows)
-      widths[column] = std::max(widths[column], DisplayWidth(row.cells[column]));
-    widths[column] = std::min(widths[column], kMaxColumnWidth);
+std::string AlignedTable(const std::vector<std::vector<std::string>>& lines) {
+  std::vector<std::size_t> widths;
+  for (const auto& line : lines) {
+    if (widths.size() < line.size()) widths.resize(line.size());
+    for (std::size_t column = 0; column < line.size(); ++column)
+      widths[column] = std::max(widths[column], DisplayWidth(line[column]));
   }
+  for (std::size_t& width : widths) width = std::min(width, kMaxColumnWidth);
   std::string out;
-  const auto append_line = [&](const auto& cells) {
+  for (const auto& cells : lines) {
     // Padding waits for the next non-empty cell, so no line ends in it.
     std::size_t padding = 0;
     for (std::size_t column = 0; column < cells.size(); ++column) {
@@ -117,13 +117,23 @@ std::string RenderTable(const RecordingWindow& window) {
       padding += widths[column] - std::min(widths[column], DisplayWidth(cell)) + kColumnGap;
     }
     out += '\n';
-  };
-  std::array<std::string_view, form::kTableColumns> header;
-  for (std::size_t column = 0; column < header.size(); ++column)
-    header[column] = form::ColumnCaption(column);
-  append_line(header);
-  for (const Row& row : rows) append_line(row.cells);
+  }
   return out;
+}
+
+namespace {
+
+std::string RenderTable(const RecordingWindow& window) {
+  std::vector<std::vector<std::string>> lines;
+  std::vector<std::string>& header = lines.emplace_back();
+  for (std::size_t column = 0; column < form::kTableColumns; ++column)
+    header.emplace_back(form::ColumnCaption(column));
+  for (Row& row : TableRows(window)) {
+    for (std::string& cell : row.cells) cell = Escaped(cell);
+    lines.emplace_back(std::make_move_iterator(row.cells.begin()),
+                       std::make_move_iterator(row.cells.end()));
+  }
+  return AlignedTable(lines);
 }
 
 std::string RenderTsv(const RecordingWindow& window) {
@@ -193,6 +203,10 @@ std::string RenderOutput(OutputForm form, const RecordingWindow& window,
       return RenderJson(window, error);
     case OutputForm::Trace:
       return RenderTrace(window);
+    case OutputForm::Csv:
+    case OutputForm::Orders:
+      assert(false && "the two files are written from the what-if ladder");
+      break;
     case OutputForm::Table:
       break;
   }

@@ -10,7 +10,7 @@ version=$3
 
 rm -rf "$out"
 mkdir -p "$out/fonts" "$out/icons"
-cp "$source_dir"/web/site/{index.html,page.js,luntram.css,manifest.webmanifest} "$out/"
+cp "$source_dir"/web/site/{index.html,page.js,risk.js,luntram.css,manifest.webmanifest} "$out/"
 cp "$module_dir/luntram.js" "$module_dir/luntram.wasm" "$out/"
 # A new version of the site replaces the cache of the old one.
 sed "s/@LUNTRAM_VERSION@/$version/" "$source_dir/web/site/sw.js" >"$out/sw.js"

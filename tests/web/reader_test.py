@@ -42,13 +42,18 @@ MIN_CONTRAST = 4.5
 # ---- Chromium's accessibility tree --------------------------------------
 
 class Tree:
-    """One snapshot of the page's accessibility tree as Chromium gives it to
-    a screen reader; ignored nodes are passed through to their children."""
+    """One snapshot of the form's part of the page's accessibility tree as
+    Chromium gives it to a screen reader (the form's landmark: the section
+    below it has a table and a live region of its own); ignored nodes are
+    passed through to their children."""
 
     def __init__(self, driver):
         nodes = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         self.nodes = {node["nodeId"]: node for node in nodes}
         self.root = nodes[0]
+        forms = [node for node in self.walk() if role_of(node) == "main"]
+        assert len(forms) == 1, len(forms)
+        self.root = forms[0]
 
     def children(self, node):
         found = []

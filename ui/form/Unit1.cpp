@@ -27,6 +27,7 @@
 #include "luntram/result_table.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/table_exports.h"
 #include "qt_text.h"
 #include "reader_access.h"
 #include "table_copy.h"
@@ -164,9 +165,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent, kDialogFrame) {
   copy_table->setShortcutVisibleInContextMenu(true);
   connect(copy_table, &QAction::triggered, this, [this] { CopyTable(); });
   addAction(copy_table);
+  auto* copy_csv = new QAction(FromUtf8(luntram::form::kCopyCsvCaption), this);
+  connect(copy_csv, &QAction::triggered, this, [this] { CopyCsv(); });
+  auto* copy_orders = new QAction(FromUtf8(luntram::form::kCopyOrdersCaption), this);
+  connect(copy_orders, &QAction::triggered, this, [this] { CopyOrders(); });
   for (TPanel* panel : panels_) {
     panel->setContextMenuPolicy(Qt::ActionsContextMenu);
     panel->addAction(copy_table);
+    panel->addAction(copy_csv);
+    panel->addAction(copy_orders);
   }
 
   connect(Button1, &QPushButton::clicked, this,
@@ -254,6 +261,35 @@ void TForm1::CopyTable() {
   if (text.isEmpty()) return;
   QGuiApplication::clipboard()->setText(text);
   announcer_->Announce(FromUtf8(luntram::form::kTableCopiedAnnouncement));
+}
+
+QString TForm1::TableCsv() const {
+  if (Panel(luntram::form::TablePanel(0, 0))->isHidden()) return {};
+  std::array<std::string, luntram::kLastPanel + 1> captions;
+  return FromUtf8(luntram::form::TableCsv([&](int panel) -> std::string_view {
+    return captions[std::size_t(panel)] = Panel(panel)->caption().toStdString();
+  }));
+}
+
+QString TForm1::LadderOrders() const {
+  if (Panel(luntram::form::TablePanel(0, 0))->isHidden()) return {};
+  // The table shows one command's whole ladder: every cell current, and
+  // level 1's profit price written.
+  bool complete = !Panel(luntram::ProfitCell(1))->caption().isEmpty();
+  for (int cell = luntram::EntryCell(1); cell <= luntram::kLastPanel; ++cell)
+    complete = complete && !stale_.IsStale(cell);
+  const auto orders = luntram::form::WindowOrders(luntram::CurrentLadderState(), complete);
+  return orders ? FromUtf8(*orders) : QString();
+}
+
+void TForm1::CopyCsv() {
+  const QString text = TableCsv();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
+}
+
+void TForm1::CopyOrders() {
+  const QString text = LadderOrders();
+  if (!text.isEmpty()) QGuiApplication::clipboard()->setText(text);
 }
 
 void TForm1::SetSearchClock(const luntram::ui::SearchClock& clock) {

@@ -57,6 +57,14 @@ class TForm1 : public QWidget {
   // only while nothing there is selected) and the table's context menu; and
   // tells readers so. Does nothing while the table is hidden.
   void CopyTable();
+  // The shown table as CSV, and the last command's ladder as the orders
+  // file, on the clipboard ("Копировать как CSV", "Копировать ордера"); an
+  // empty text while there is nothing to copy: the table hidden, or, for
+  // the orders, a cell stale or no ladder computed.
+  QString TableCsv() const;
+  QString LadderOrders() const;
+  void CopyCsv();
+  void CopyOrders();
 
   // For tests: the clock of the three lists' prefix search.
   void SetSearchClock(const luntram::ui::SearchClock& clock);

@@ -472,6 +472,8 @@
     performance.mark('luntram-module');
     module = created;
     build();
+    // The section "Риск и экспорт" (risk.js) runs in the same module.
+    document.dispatchEvent(new CustomEvent('luntram-module', {detail: created}));
     // The offline copy is fetched once the form is usable, never in its way.
     if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
   });

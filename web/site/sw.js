@@ -5,7 +5,7 @@
 
 const kCache = 'luntram-@LUNTRAM_VERSION@';
 const kFiles = [
-  './', 'index.html', 'page.js', 'luntram.js', 'luntram.wasm', 'luntram.css',
+  './', 'index.html', 'page.js', 'risk.js', 'luntram.js', 'luntram.wasm', 'luntram.css',
   'fonts/LiberationSans-Regular.woff2', 'manifest.webmanifest', 'icons/luntram-192.png',
   'icons/luntram-512.png',
 ];

@@ -121,3 +121,29 @@ Module['reloadSeparators'] = (inputs) => {
   return answer(_luntram_reload_separators(putInput(fields))).map((record) => ({
     name: record[1], items: items(record[2]), text: record[0] === 'text' ? record[3] : undefined}));
 };
+
+// The section "Риск и экспорт" (page_risk.cpp): the ladder's four inputs and
+// the eleven settings' texts in; a problem with one setting, or the table's
+// columns and rows, the summary, the failure's text and the two files.
+Module['risk'] = (fields) => {
+  let text = '';
+  for (let i = 0; i < fields.length; ++i) text += fields[i] + kFieldEnd;
+  const room = 3 * text.length;
+  const at = _luntram_risk_input(room);
+  const size = encoder.encodeInto(text, HEAPU8.subarray(at, at + room)).written;
+  const answerAt = _luntram_risk(size);
+  const all = decoder.decode(HEAPU8.subarray(answerAt, answerAt + _luntram_risk_answer_size()));
+  const result = {problem: null, columns: [], rows: [], summary: null, error: null, csv: '', orders: ''};
+  for (const record of all.split(kRecordEnd)) {
+    const parts = record.split(kFieldEnd).slice(0, -1);
+    const tag = parts[0];
+    if (tag === 'problem') result.problem = {setting: parts[1], message: parts[2]};
+    else if (tag === 'columns') result.columns = parts.slice(1);
+    else if (tag === 'row') result.rows.push(parts.slice(1));
+    else if (tag === 'summary') result.summary = parts.slice(1);
+    else if (tag === 'error') result.error = parts[1];
+    else if (tag === 'csv') result.csv = parts[1];
+    else if (tag === 'orders') result.orders = parts[1];
+  }
+  return result;
+};

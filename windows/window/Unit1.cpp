@@ -19,6 +19,7 @@
 #include "luntram/reader_names.h"
 #include "luntram/result_table.h"
 #include "luntram/shipped_numbers.h"
+#include "luntram/table_exports.h"
 #include "luntram/text_contrast.h"
 #include "luntram/utf.h"
 #include "luntram/window_placement.h"
@@ -89,8 +90,10 @@ void FillList(HWND list, const form::Control& control, Separator decimal) {
   }
 }
 
-// The one entry of the table's context menu.
+// The entries of the table's context menu.
 constexpr UINT kCopyTableCommand = 1;
+constexpr UINT kCopyCsvCommand = 2;
+constexpr UINT kCopyOrdersCommand = 3;
 
 COLORREF ColourRef(form::Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 form::Rgb Colour(COLORREF colour) {
@@ -423,6 +426,26 @@ void TForm1::CopyTable() {
   reader_form_->Announce(Utf16<wchar_t>(form::kTableCopiedAnnouncement));
 }
 
+void TForm1::CopyCsv() {
+  if (!IsWindowVisible(Panel(form::TablePanel(0, 0)))) return;
+  std::array<std::string, kLastPanel + 1> captions;
+  const std::string text = form::TableCsv([&](int panel) -> std::string_view {
+    return captions[static_cast<std::size_t>(panel)] = Utf8(WindowText(Panel(panel)));
+  });
+  PutOnClipboard(window_, Utf16<wchar_t>(text));
+}
+
+void TForm1::CopyOrders() {
+  if (!IsWindowVisible(Panel(form::TablePanel(0, 0)))) return;
+  // The table shows one command's whole ladder: every cell current, and
+  // level 1's profit price written.
+  bool complete = !WindowText(Panel(ProfitCell(1))).empty();
+  for (int cell = EntryCell(1); cell <= kLastPanel; ++cell)
+    complete = complete && !stale_.IsStale(cell);
+  const std::optional<std::string> orders = form::WindowOrders(CurrentLadderState(), complete);
+  if (orders) PutOnClipboard(window_, Utf16<wchar_t>(*orders));
+}
+
 bool TForm1::IsPanel(HWND window) const noexcept {
   const auto controls = form::Controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -457,10 +480,15 @@ void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "CreatePopupMenu");
   AppendMenuW(menu, MF_STRING, kCopyTableCommand, Utf16<wchar_t>(form::kCopyTableCaption).c_str());
+  AppendMenuW(menu, MF_STRING, kCopyCsvCommand, Utf16<wchar_t>(form::kCopyCsvCaption).c_str());
+  AppendMenuW(menu, MF_STRING, kCopyOrdersCommand,
+              Utf16<wchar_t>(form::kCopyOrdersCaption).c_str());
   const auto chosen = static_cast<UINT>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == kCopyTableCommand) CopyTable();
+  if (chosen == kCopyCsvCommand) CopyCsv();
+  if (chosen == kCopyOrdersCommand) CopyOrders();
 }
 
 // Stale cells in the button text colour dimmed towards the face only as far

@@ -63,6 +63,12 @@ class TForm1 {
   // selected, and the table's context menu. Nothing while the table is
   // hidden.
   void CopyTable();
+  // The shown table as CSV, and the last command's ladder as the orders
+  // file, on the clipboard ("Копировать как CSV", "Копировать ордера").
+  // Nothing while the table is hidden, nor orders while a cell is stale or
+  // no ladder was computed.
+  void CopyCsv();
+  void CopyOrders();
 
  private:
   template <class Owner>

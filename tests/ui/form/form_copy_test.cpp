@@ -114,11 +114,74 @@ class FormCopyTest : public QObject {
                             cell->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(cell, &event);
 
-    QCOMPARE(offered, QStringList{"Копировать таблицу"});
+    QCOMPARE(offered,
+             (QStringList{"Копировать таблицу", "Копировать как CSV", "Копировать ордера"}));
     QCOMPARE(Clipboard(), Expected(luntram::test::kBuyLadder, "\"1,3\tx\""));
   }
 
+  // The menu's second entry: the table as CSV, ";" between the fields with
+  // the decimal comma, CR LF after each line.
+  void contextMenuCopiesTheTableAsCsv() {
+    RunCommand("1,30000", "Sell");
+    ChooseFromTableMenu(2);
+    QString csv = QStringLiteral("level;entry;lot;profit\r\n");
+    for (int row = 1; row <= luntram::kLevels; ++row) {
+      const luntram::test::LadderRow& cells = luntram::test::kSellLadder[std::size_t(row - 1)];
+      csv += QString::number(row) + ';' + QString::fromUtf8(cells.entry) + ';' +
+             QString::fromUtf8(cells.lot) + ';' + QString::fromUtf8(cells.profit) + "\r\n";
+    }
+    QCOMPARE(Clipboard(), csv);
+  }
+
+  // The third entry: the ladder as pending orders, prices rounded half to
+  // even from the exact values (level 3 lies just below 1,296375: 1.29637,
+  // where the table shows 1,29638).
+  void contextMenuCopiesTheOrders() {
+    RunCommand("1,30000", "Buy");
+    ChooseFromTableMenu(3);
+    QCOMPARE(Clipboard(), QStringLiteral("level;type;volume;price;take_profit\n"
+                                         "1;BUY;0.01;1.30000;1.30050\n"
+                                         "2;BUY_LIMIT;0.02;1.29850;1.29950\n"
+                                         "3;BUY_LIMIT;0.04;1.29637;1.29800\n"
+                                         "4;BUY_LIMIT;0.08;1.29352;1.29587\n"
+                                         "5;BUY_LIMIT;0.16;1.28983;1.29302\n"
+                                         "6;BUY_LIMIT;0.32;1.28527;1.28933\n"
+                                         "7;BUY_LIMIT;0.64;1.27978;1.28477\n"
+                                         "8;BUY_LIMIT;1.28;1.27332;1.27928\n"));
+  }
+
+  // A failed command leaves stale cells: no ladder to hand to a platform,
+  // and the clipboard keeps its text.
+  void noOrdersAfterAFailedCommand() {
+    RunCommand("1,30000", "Buy");
+    {
+      luntram::test::FailureRecorder recorder;
+      form_->Edit1->setText("x");
+      form_->Button1->click();
+      QCOMPARE(recorder.failures.size(), std::size_t(1));
+    }
+    QGuiApplication::clipboard()->setText(kUntouched);
+    ChooseFromTableMenu(3);
+    QCOMPARE(Clipboard(), kUntouched);
+    QCOMPARE(form_->LadderOrders(), QString());
+  }
+
  private:
+  // Opens a table cell's context menu and takes its entry `entry` (1 first)
+  // with the keys.
+  void ChooseFromTableMenu(int entry) {
+    QTimer::singleShot(0, this, [entry] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      for (int i = 0; i < entry; ++i) QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    TPanel* cell = form_->Panel20;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            cell->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(cell, &event);
+  }
+
   void RunCommand(const QString& entry, const QString& direction) {
     luntram::test::FailureRecorder recorder;
     form_->Edit1->setText(entry);

@@ -62,6 +62,8 @@ class MenuChooser final : public win::Subclass {
  public:
   using Subclass::Subclass;
   std::vector<std::string> entries;
+  // The entry taken, 1 first.
+  int pick = 1;
 
  protected:
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam) override {
@@ -73,7 +75,7 @@ class MenuChooser final : public win::Subclass {
         entries.push_back(Utf8(text));
       }
       // The menu's own loop takes the keys from the queue.
-      PostMessageW(Window(), WM_KEYDOWN, VK_DOWN, 1);
+      for (int i = 0; i < pick; ++i) PostMessageW(Window(), WM_KEYDOWN, VK_DOWN, 1);
       PostMessageW(Window(), WM_KEYDOWN, VK_RETURN, 1);
     }
     return CallOriginal(message, wparam, lparam);
@@ -198,8 +200,55 @@ TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheTable) {
 
   MenuChooser chooser(Form().Handle());
   OpenTableMenu(20);
-  EXPECT_EQ(chooser.entries, std::vector<std::string>{"Копировать таблицу"});
+  EXPECT_EQ(chooser.entries, (std::vector<std::string>{"Копировать таблицу", "Копировать как CSV",
+                                                       "Копировать ордера"}));
   EXPECT_EQ(ClipboardText(), Expected(kBuyLadder, "\"1,3\tx\""));
+}
+
+// The second entry: the table as CSV, ";" between the fields with the
+// decimal comma, CR LF after each line.
+TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheTableAsCsv) {
+  RunCommand("1,30000", "Sell");
+  MenuChooser chooser(Form().Handle());
+  chooser.pick = 2;
+  OpenTableMenu(20);
+  std::string csv = "level;entry;lot;profit\r\n";
+  for (int row = 1; row <= kLevels; ++row) {
+    const LadderRow& cells = kSellLadder[std::size_t(row - 1)];
+    csv += std::to_string(row) + ';' + std::string(cells.entry) + ';' + std::string(cells.lot) +
+           ';' + std::string(cells.profit) + "\r\n";
+  }
+  EXPECT_EQ(ClipboardText(), csv);
+}
+
+// The third entry: the ladder as pending orders, prices rounded half to even
+// from the exact values (level 3 lies just below 1,296375: 1.29637, where the
+// table shows 1,29638); after a failed command, nothing.
+TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheOrders) {
+  RunCommand("1,30000", "Buy");
+  {
+    MenuChooser chooser(Form().Handle());
+    chooser.pick = 3;
+    OpenTableMenu(20);
+  }
+  EXPECT_EQ(ClipboardText(),
+            "level;type;volume;price;take_profit\n"
+            "1;BUY;0.01;1.30000;1.30050\n"
+            "2;BUY_LIMIT;0.02;1.29850;1.29950\n"
+            "3;BUY_LIMIT;0.04;1.29637;1.29800\n"
+            "4;BUY_LIMIT;0.08;1.29352;1.29587\n"
+            "5;BUY_LIMIT;0.16;1.28983;1.29302\n"
+            "6;BUY_LIMIT;0.32;1.28527;1.28933\n"
+            "7;BUY_LIMIT;0.64;1.27978;1.28477\n"
+            "8;BUY_LIMIT;1.28;1.27332;1.27928\n");
+
+  RunCommand("x", "Buy");
+  ASSERT_EQ(boxes_.size(), 1u);
+  SetClipboardText(kUntouched);
+  MenuChooser chooser(Form().Handle());
+  chooser.pick = 3;
+  OpenTableMenu(20);
+  EXPECT_EQ(ClipboardText(), Utf8(kUntouched));
 }
 
 // A failed command leaves its unwritten cells dimmed until a command
