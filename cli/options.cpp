@@ -71,6 +71,7 @@ std::optional<std::string> ApplyValue(RunRequest& request, const OptionRule& rul
                                       std::string_view value) {
   if (rule.kind == Kind::Input) {
     request.inputs.*rule.input = value;
+    request.input_given = true;
     if (rule.input == &InputTexts::entry) request.entry_given = true;
     return std::nullopt;
   }
@@ -153,6 +154,12 @@ std::optional<std::string> SeparatorPairProblem(const NumberFormat& format) {
   return "the decimal and the thousand separator are both " + Quoted(format.decimal.View()) +
          ": numbers would read ambiguously (set both with --decimal-separator and "
          "--thousand-separator)";
+}
+
+std::string_view NoInputText() noexcept {
+  return "luntram-ladder: no input given, so the table is empty: the ladder needs --lot, "
+         "--direction (Buy or Sell) and --pips (--entry defaults to the window's), or --batch; "
+         "see --help\n";
 }
 
 std::string_view UsageText() noexcept {
