@@ -55,7 +55,7 @@ LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-lib
   qt6-translations-l10n scdoc)
 # What the Windows cross build and its tests under Wine need.
 LUNTRAM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis
-  googletest fonts-wine xvfb xauth xdotool x11-utils imagemagick)
+  googletest fonts-wine xvfb xauth xdotool x11-utils imagemagick python3-yaml)
 # What the page needs: Emscripten and node for the module and its tests,
 # Chromium and its driver under Selenium for the page's tests, fontTools to
 # cut the bundled font to the form's characters.

@@ -89,6 +89,18 @@ void FillList(HWND list, const form::Control& control, Separator decimal) {
 // The one entry of the table's context menu.
 constexpr UINT kCopyTableCommand = 1;
 
+// Windows text ends its lines in a carriage return and a line feed; an edit
+// box or an older program given bare line feeds shows the table as one line.
+std::string WindowsLineEnds(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
+    converted += text[i];
+  }
+  return converted;
+}
+
 void PutOnClipboard(HWND owner, std::wstring_view text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -385,7 +397,7 @@ void TForm1::CopyTable() {
   const std::string text = form::TableText([&](int panel) -> std::string_view {
     return captions[static_cast<std::size_t>(panel)] = Utf8(WindowText(Panel(panel)));
   });
-  PutOnClipboard(window_, Utf16<wchar_t>(text));
+  PutOnClipboard(window_, Utf16<wchar_t>(WindowsLineEnds(text)));
 }
 
 bool TForm1::IsPanel(HWND window) const noexcept {

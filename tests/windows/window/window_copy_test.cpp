@@ -1,6 +1,7 @@
 // The table on the clipboard and its stale cells: Ctrl+C and the table's
 // context menu put the header row and the eight rows there as tab-separated
-// Unicode text, read back through the real clipboard; a failed command's
+// Unicode text with Windows line ends (a carriage return and a line feed),
+// read back through the real clipboard; a failed command's
 // stale cells are painted in the system's grey text colour until a command
 // completes.
 #include <map>
@@ -14,7 +15,7 @@
 namespace luntram::test {
 namespace {
 
-constexpr std::string_view kHeader = "№ Лота\tЦена открытия\tКолличество лотов\tЦена Проита\n";
+constexpr std::string_view kHeader = "№ Лота\tЦена открытия\tКолличество лотов\tЦена Проита\r\n";
 constexpr std::wstring_view kUntouched = L"clipboard before";
 
 // The header line and the rows of a worked ladder; `first_entry` replaces
@@ -25,7 +26,7 @@ std::string Expected(const LadderTable& table, std::string_view first_entry = {}
     const LadderRow& cells = table[std::size_t(row - 1)];
     const std::string_view entry = row == 1 && !first_entry.empty() ? first_entry : cells.entry;
     text += std::to_string(row) + '\t' + std::string(entry) + '\t' + std::string(cells.lot) + '\t' +
-            std::string(cells.profit) + '\n';
+            std::string(cells.profit) + "\r\n";
   }
   return text;
 }
