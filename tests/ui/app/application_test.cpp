@@ -426,8 +426,7 @@ class ApplicationTest : public QObject {
   // the theme's PNG of that size shows the same picture, transparency included.
   void iconHasEachSizeAsTheThemeShowsIt_data() {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 24, 32, 48, 256})
-      QTest::addRow("%d", size) << size;
+    for (const int size : {16, 24, 32, 48, 256}) QTest::addRow("%d", size) << size;
   }
   void iconHasEachSizeAsTheThemeShowsIt() {
     QFETCH(int, size);
