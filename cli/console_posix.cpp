@@ -20,7 +20,8 @@ std::array<int, 2> wake_pipe{-1, -1};
 void OnStopSignal(int signal) {
   const int saved = errno;
   stop_signal = signal;
-  static_cast<void>(::write(wake_pipe[1], "", 1));
+  // A full pipe already holds a wake-up byte: a failed write loses nothing.
+  [[maybe_unused]] const ssize_t written = ::write(wake_pipe[1], "", 1);
   errno = saved;
 }
 

@@ -189,6 +189,8 @@ int Run(RunRequest request) {
   }
   const bool written = WriteOutput(RenderOutput(request.form, window, error));
   if (error) WriteError(Escaped(*error) + "\n");
+  // Scripts that run it bare keep their table and exit code; a person is told why it is empty.
+  if (!request.input_given) WriteError(NoInputText());
   if (!written) return kExitOutputFailed;
   return error ? kExitCommandFailed : kExitDone;
 }

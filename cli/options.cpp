@@ -98,6 +98,7 @@ std::optional<std::string> ApplyValue(RunRequest& request, const OptionRule& rul
   }
   if (rule.kind == Kind::Input) {
     request.inputs.*rule.input = value;
+    request.input_given = true;
     if (rule.input == &InputTexts::entry) request.entry_given = true;
     return std::nullopt;
   }
@@ -192,6 +193,12 @@ std::optional<std::string> SeparatorPairProblem(const NumberFormat& format) {
          "--thousand-separator)";
 }
 
+std::string_view NoInputText() noexcept {
+  return "luntram-ladder: no input given, so the table is empty: the ladder needs --lot, "
+         "--direction (Buy or Sell) and --pips (--entry defaults to the window's), or --batch; "
+         "see --help\n";
+}
+
 std::string_view UsageText() noexcept {
   return "Usage: luntram-ladder [--entry TEXT] [--lot TEXT] [--direction TEXT] [--pips TEXT]\n"
          "                      [--decimal-separator C] [--thousand-separator C]\n"
@@ -227,9 +234,9 @@ std::string HelpText(std::string_view default_separators) {
          "  --thousand-separator C   one UTF-8 character, or an empty text for none\n"
          "A digit, \"+\", \"-\", \"e\", \"E\", a control character or one written \\uHHHH\n"
          "(Escapes, below) is refused as a separator, and so is a pair of the same\n"
-         "character, since numbers would then read ambiguously. One separator given as the "
-         "locale's other one trades\n"
-         "places with it (--decimal-separator , under en_US writes 1.234,5).\n"
+         "character, since numbers would then read ambiguously. One separator given\n"
+         "as the locale's other one trades places with it (--decimal-separator ,\n"
+         "under en_US writes 1.234,5).\n"
          "\n"
          "Output, one form at most; cells the command did not write are empty:\n"
          "  (default)                the table under the window's column headers;\n"

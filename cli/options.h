@@ -33,6 +33,7 @@ struct RunRequest {
   WhatIfTexts what_if;
   bool bom = false;          // --csv starts with a UTF-8 byte-order mark
   bool entry_given = false;  // false: the shipped entry, localized before the run
+  bool input_given = false;  // any of --entry, --lot, --direction, --pips
   std::optional<Separator> decimal_separator;
   std::optional<Separator> thousand_separator;
   OutputForm form = OutputForm::Table;
@@ -58,6 +59,10 @@ std::optional<std::string> SeparatorPairProblem(const NumberFormat& format);
 
 // The separators in force: the locale's pair with the request's overrides.
 NumberFormat EffectiveNumberFormat(const RunRequest& request, NumberFormat locale);
+
+// Why a run without any input option prints an empty table, and which
+// options give it one; lines that end in a newline.
+std::string_view NoInputText() noexcept;
 
 // The synopsis line, ending in a newline.
 std::string_view UsageText() noexcept;

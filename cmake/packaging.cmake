@@ -34,6 +34,8 @@ add_custom_target(luntram_package_changelog ALL DEPENDS ${package_dir}/changelog
 
 install(FILES ${package_dir}/copyright ${package_dir}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
+install(FILES ${debian_dir}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${PROJECT_NAME})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

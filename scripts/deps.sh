@@ -44,12 +44,18 @@ luntram_as_root() {
   fi
 }
 
+# The number of parallel build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is
+# set (the variable cmake --build itself reads), otherwise one per processor.
+luntram_build_jobs() {
+  echo "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+}
+
 # What every build needs.
 LUNTRAM_BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation2
-  qt6-translations-l10n)
+  qt6-translations-l10n scdoc)
 # What the Windows cross build and its tests under Wine need.
 LUNTRAM_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 nsis
-  googletest fonts-wine xvfb xauth xdotool x11-utils imagemagick)
+  googletest fonts-wine xvfb xauth xdotool x11-utils imagemagick python3-yaml)
 # What the page needs: Emscripten and node for the module and its tests,
 # Chromium and its driver under Selenium for the page's tests, fontTools to
 # cut the bundled font to the form's characters.

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # Puts the static site together: the page's files, the built module, the
 # font cut to the form's characters and the icons.
-# Usage: web/assemble_site.sh <module folder> <site folder> <version>
+# Usage: web/assemble_site.sh <module folder> <site folder>
+# The service worker's cache takes its name from the files' contents
+# (web/release_worker.sh), not from a version number.
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 module_dir=$1
 out=$2
-version=$3
 
 rm -rf "$out"
 mkdir -p "$out/fonts" "$out/icons"
 cp "$source_dir"/web/site/{index.html,page.js,risk.js,luntram.css,manifest.webmanifest} "$out/"
 cp "$module_dir/luntram.js" "$module_dir/luntram.wasm" "$out/"
-# A new version of the site replaces the cache of the old one.
-sed "s/@LUNTRAM_VERSION@/$version/" "$source_dir/web/site/sw.js" >"$out/sw.js"
 
 # The form's characters only: ASCII, the Cyrillic alphabet, the no-break and
 # narrow no-break spaces and the apostrophe of separators, the numero sign
@@ -29,3 +28,6 @@ for size in 192 512; do
   convert "$source_dir/assets/icons/luntram-64.png" -filter point -resize "${size}x${size}" \
     -strip "$out/icons/luntram-$size.png"
 done
+
+# Last, once every file is in place: the service worker with their sums.
+"$source_dir/web/release_worker.sh" "$out"

@@ -100,7 +100,9 @@ const Scenario kScenarios[] = {
      {},
      EmptyTsvRows(1),
      "read ComboBox2\nread ComboBox2\n" + RevealTrace(),
-     "",
+     // Without any input option the table is empty by design; stderr says why.
+     "luntram-ladder: no input given, so the table is empty: the ladder needs --lot, --direction "
+     "(Buy or Sell) and --pips (--entry defaults to the window's), or --batch; see --help\n",
      kExitDone},
     {"EmptyLot",
      {"--pips", "50", "--direction", "Buy", "--decimal-separator", ","},

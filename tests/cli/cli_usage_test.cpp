@@ -147,6 +147,48 @@ TEST(CliInformation, VersionIsTheProjectVersion) {
   EXPECT_EQ(result.err, "");
 }
 
+// A run without any input option keeps its table and exit code (scripts
+// rely on both) and says on stderr what the ladder needs; a run with one
+// says nothing more. The C locale writes the shipped entry as "1.30000".
+struct InputHint {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> same_table_with_input;
+  bool hinted;
+};
+
+const InputHint kInputHints[] = {
+    {"NoArguments", {}, {"--entry", "1.30000"}, true},
+    {"OutputFormOnly", {"--tsv"}, {"--tsv", "--entry", "1.30000"}, true},
+    {"SeparatorOnly",
+     {"--decimal-separator", ","},
+     {"--decimal-separator", ",", "--entry=1,30000"},
+     true},
+    {"EmptyDirectionIsAnInput", {"--json", "--direction", ""}, {"--json", "--direction="}, false},
+};
+
+class InputHintTest : public testing::TestWithParam<InputHint> {};
+
+TEST_P(InputHintTest, TableOnStdoutNeededOptionsOnStderr) {
+  const ProgramResult bare = RunLadderProgram({GetParam().args});
+  const ProgramResult given = RunLadderProgram({GetParam().same_table_with_input});
+  EXPECT_EQ(bare.exit_code, kExitDone);
+  EXPECT_EQ(given.exit_code, kExitDone);
+  EXPECT_EQ(given.err, "");
+  EXPECT_NE(bare.out, "");
+  EXPECT_EQ(bare.out, given.out);
+  if (!GetParam().hinted) {
+    EXPECT_EQ(bare.err, "");
+  } else {
+    EXPECT_EQ(bare.err.find("luntram-ladder: no input given"), 0u) << bare.err;
+    for (const char* option : {"--lot", "--direction", "--pips", "--batch", "--help"})
+      EXPECT_NE(bare.err.find(option), std::string::npos) << option << " in " << bare.err;
+    EXPECT_EQ(bare.err.back(), '\n');
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, InputHintTest, testing::ValuesIn(kInputHints), CaseName());
+
 struct OutputFailure {
   const char* name;
   Stdout target;

@@ -14,7 +14,9 @@ TEST(WebLocale, NamedLocaleGivesItsSeparators) {
     const char* name;
     Pair expected;
   } kRows[] = {
-      {"ru-RU", {",", "\u00A0"}},        {"en-US", {".", ","}},      {"de-DE", {",", "."}},
+      {"ru-RU", {",", "\u00A0"}},
+      {"en-US", {".", ","}},
+      {"de-DE", {",", "."}},
       {"not a language tag", kDefaults},
   };
   for (const auto& row : kRows) {

@@ -2,12 +2,13 @@
 # Builds the Debian package of a build folder with cpack, unpacks it into a
 # scratch root (dpkg -x) and checks its control fields, its file list and the
 # installed luntram-ladder; lintian, where installed, must report no error.
-# Usage: deb_package_test.sh BUILD_DIR WORK_DIR VERSION
+# Usage: deb_package_test.sh BUILD_DIR WORK_DIR VERSION BUILD_TYPE
 set -uo pipefail
 
 build=$1
 work=$2
 version=$3
+build_type=$4
 readonly kSkip=77
 
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
@@ -50,10 +51,16 @@ readonly kAppId=org.luntram.Luntram
 /usr/bin/luntram
 /usr/bin/luntram-ladder
 /usr/share/applications/$kAppId.desktop
+/usr/share/bash-completion/completions/luntram-ladder
 /usr/share/doc/luntram/LiberationSans-OFL.txt
 /usr/share/doc/luntram/changelog.gz
 /usr/share/doc/luntram/copyright
+/usr/share/fish/vendor_completions.d/luntram-ladder.fish
+/usr/share/lintian/overrides/luntram
+/usr/share/man/man1/luntram-ladder.1.gz
+/usr/share/man/man1/luntram.1.gz
 /usr/share/metainfo/$kAppId.metainfo.xml
+/usr/share/zsh/vendor-completions/_luntram-ladder
 LIST
   for size in 16 24 32 48 64 128 256; do
     echo "/usr/share/icons/hicolor/${size}x${size}/apps/$kAppId.png"
@@ -96,13 +103,24 @@ code=$?
 [ "$code" -eq 0 ] || fail "installed luntram-ladder: exit code $code: $output"
 grep -q '1,30000' <<<"$output" || fail "installed luntram-ladder printed no ladder: $output"
 
+# The installed manual pages are found by man itself, from the scratch root.
+for page in luntram luntram-ladder; do
+  MANPATH="$root/usr/share/man" MANWIDTH=80 man "$page" 2>&1 | head -n1 |
+    grep -qE "^$page\(1\) " || fail "man $page finds no page in the package"
+done
+
 if command -v lintian >/dev/null; then
-  # Errors fail the test; warnings and notes are shown.
-  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1
+  # Errors and warnings fail the test, and so do the notes on hardening
+  # (bindnow, fortify, relro, PIE, stack protector); the rest is shown.
+  lintian --tag-display-limit 0 --display-info "$deb" >"$work/lintian.log" 2>&1
   cat "$work/lintian.log"
-  grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+  grep -qE '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
+  # Fortified calls need the optimiser: a Debug build (-O0) has none.
+  hardening=$(grep -E '^[A-Z]: .*hardening-' "$work/lintian.log")
+  [ "$build_type" = Debug ] && hardening=$(grep -v 'hardening-no-fortify-functions' <<<"$hardening")
+  [ -z "$hardening" ] || fail "lintian notes missing hardening: $hardening"
 else
-  echo "lintian is not installed: not run"
+  fail "lintian is not installed (Debian package lintian)"
 fi
 
 if [ "$failures" -ne 0 ]; then

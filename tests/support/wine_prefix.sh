@@ -18,7 +18,10 @@ wine64=$3
 wineserver=$(dirname "$(readlink -f "$wine64")")/wineserver
 export WINEDEBUG=-all WINEPREFIX="$prefix"
 # No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No menu builder: it would write the prefix's Start-menu entries (the
+# installer's shortcut among them) into the real home folder, under
+# ~/.local/share/applications/wine, where they outlive the prefix.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
 
 case $command in
   start)

@@ -67,6 +67,25 @@ def page_layout(driver):
         "return layout;").items()}
 
 
+def smallest_text(driver, within="#Form1"):
+    """[size, element] of the smallest text shown within the element, in CSS
+    pixels as drawn: the font size times the scale at which the element is
+    drawn, its drawn width over its laid-out width (the element is scaled
+    as a whole; a small box's width is rounded too coarsely to measure it)."""
+    return driver.execute_script(
+        "const whole = document.querySelector(arguments[0]);"
+        "const scale = whole.getBoundingClientRect().width / whole.offsetWidth;"
+        "let smallest = [Infinity, ''];"
+        "for (const e of document.querySelectorAll(arguments[0] + ', ' + arguments[0] + ' *')) {"
+        "  const own = [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim())"
+        "      || (e.value && e.tagName !== 'BUTTON');"
+        "  if (!own || !e.offsetWidth || getComputedStyle(e).visibility === 'hidden') continue;"
+        "  const size = parseFloat(getComputedStyle(e).fontSize) * scale;"
+        "  if (size < smallest[0]) smallest = [size, e.id || e.tagName];"
+        "}"
+        "return smallest;", within)
+
+
 def choose(driver, name, index):
     Select(driver.find_element(By.ID, name)).select_by_index(index)
 
@@ -417,17 +436,30 @@ class Screens(unittest.TestCase):
             shown = {name: (*row[:5], True) for name, row in written.items()}
             self.assertEqual(page_layout(driver), shown)
 
-    def test_phone_sized_screen_scales_the_whole_form(self):
-        with serve(SITE) as address, chromium("ru-RU", 360, 640, mobile=True) as driver:
-            open_page(driver, address)
-            run(driver)
-            box = driver.execute_script(
-                "const r = document.getElementById('Panel36').getBoundingClientRect();"
-                " return [r.right, document.documentElement.clientWidth];")
-            self.assertLessEqual(box[0], box[1])
-            # Scaled, not reflowed: every control keeps its place in the form.
-            shown = {name: (*row[:5], True) for name, row in written_layout().items()}
-            self.assertEqual(page_layout(driver), shown)
+    def test_phone_sized_screen_keeps_the_text_legible(self):
+        # 390 CSS pixels: a phone; 320: a desktop browser zoomed in to 400 %.
+        for width in (390, 320):
+            with self.subTest(width=width), serve(SITE) as address, \
+                    chromium("ru-RU", width, 800, mobile=True) as driver:
+                open_page(driver, address)
+                run(driver)
+                self.assertEqual(driver.execute_script(
+                    "return document.documentElement.clientWidth"), width)
+                smallest = smallest_text(driver)
+                self.assertGreaterEqual(smallest[0], 12, smallest)
+                # Wider than the screen, the form scrolls sideways and every
+                # cell can be reached.
+                right, scroll_width = driver.execute_script(
+                    "const r = document.getElementById('Panel36').getBoundingClientRect();"
+                    " return [r.right + scrollX, document.documentElement.scrollWidth];")
+                self.assertLessEqual(right, scroll_width)
+                # Scaled, not reflowed: every control keeps its place in the form.
+                shown = {name: (*row[:5], True) for name, row in written_layout().items()}
+                self.assertEqual(page_layout(driver), shown)
+                set_entry(driver, "abc")
+                driver.find_element(By.ID, "Button1").click()
+                smallest = smallest_text(driver, "#FailureBox")
+                self.assertGreaterEqual(smallest[0], 12, smallest)
 
 
 class Offline(unittest.TestCase):

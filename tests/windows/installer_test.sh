@@ -1,49 +1,130 @@
 #!/usr/bin/env bash
 # Installs the Windows setup program silently under Wine, checks what it
-# put where, runs the installed luntram-ladder.exe, uninstalls silently and
-# checks that nothing is left.
+# put where and what its uninstall entry says, runs the installed
+# luntram-ladder.exe; then, while a copy of it runs, the uninstaller and the
+# installer must stop with their own exit code and change nothing; once it
+# has ended, the uninstaller as the entry's QuietUninstallString runs it
+# must return only when nothing is left. Once under a Russian and once under
+# an English system language, which the installer must follow.
 #   installer_test.sh <wine64> <setup.exe> <project version> <program.exe>...
 # WINEPREFIX must name the throw-away prefix of the test run.
-set -euo pipefail
+set -uo pipefail
 wine=$1 setup=$2 project_version=$3
 shift 3
 : "${WINEPREFIX:?WINEPREFIX must name a throw-away Wine prefix}"
+# Wine's menu builder would put the Start-menu shortcut into the real home
+# folder; the test's own data folder shows whether it ran.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
+work=$(mktemp -d /tmp/luntram-installer-XXXXXX)
+touch "$work/start"
+real_menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME"
+ladder_pid=
+cleanup() {
+  [ -n "$ladder_pid" ] && kill "$ladder_pid" 2>/dev/null
+  exec 7>&- 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 install_dir="$WINEPREFIX/drive_c/Program Files/Luntram"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Luntram.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Luntram'
+readonly kExitProgramRunning=3
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+value() {  # the data of one value of the uninstall entry
+  "$wine" reg query "$key" /v "$1" 2>/dev/null | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' | tr -d '\r'
+}
+# Every installed file with its size and contents' sum, and the entry.
+snapshot() {
+  (cd "$install_dir" 2>/dev/null && find . -type f -exec sha256sum {} + | sort)
+  "$wine" reg query "$key" 2>/dev/null | tr -d '\r' | sort
+}
+check_installed() {
+  for program in "$@"; do
+    installed="$install_dir/$(basename "$program")"
+    cmp -s "$program" "$installed" || fail "$installed is not the built $(basename "$program")"
+  done
+  [ -f "$install_dir/uninstall.exe" ] || fail "no uninstall.exe"
+  [ -f "$install_dir/uninstall-worker.exe" ] || fail "no uninstall-worker.exe"
+  for program in "$@"; do
+    if [ "$(basename "$program")" = luntram.exe ]; then
+      [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
+    fi
+  done
+  [ "$(value QuietUninstallString)" = '"C:\Program Files\Luntram\uninstall.exe" /S' ] ||
+    fail "QuietUninstallString is '$(value QuietUninstallString)'"
+  [ "$(value DisplayVersion)" = "$project_version" ] ||
+    fail "the uninstall entry gives the version '$(value DisplayVersion)', not $project_version"
+  # Apps & Features shows EstimatedSize, in KiB, as the program's size.
+  local bytes kib
+  bytes=$(find "$install_dir" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum }')
+  kib=$(($(value EstimatedSize)))
+  [ "$kib" -ge $((bytes / 1024)) ] && [ "$kib" -le $((bytes / 1024 + 1)) ] ||
+    fail "EstimatedSize is $kib KiB for $bytes bytes"
+  local version
+  version=$("$wine" "$install_dir/luntram-ladder.exe" --version | tr -d '\r')
+  [ "$version" = "luntram-ladder $project_version" ] ||
+    fail "installed luntram-ladder.exe says '$version'"
+}
+check_removed() {
+  [ ! -e "$install_dir" ] || fail "$install_dir is still there: $(ls "$install_dir")"
+  [ ! -e "$shortcut" ] || fail "the shortcut is still there"
+  if "$wine" reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
+}
 
 [ ! -e "$install_dir" ] || fail "$install_dir exists before the installation"
 
-"$wine" "$setup" /S || fail "the installer exited with $?"
-for program in "$@"; do
-  installed="$install_dir/$(basename "$program")"
-  cmp -s "$program" "$installed" || fail "$installed is not the built $(basename "$program")"
-done
-[ -f "$install_dir/uninstall.exe" ] || fail "no uninstaller"
-window_installed=false
-for program in "$@"; do [ "$(basename "$program")" = luntram.exe ] && window_installed=true; done
-if $window_installed; then
-  [ -f "$shortcut" ] || fail "no Start-menu shortcut $shortcut"
-fi
-"$wine" reg query "$key" /v QuietUninstallString | grep -q 'uninstall.exe" /S' ||
-  fail "no uninstall entry $key"
-"$wine" reg query "$key" /v DisplayVersion | grep -qE "REG_SZ +${project_version//./\.}\s*$" ||
-  fail "the uninstall entry does not give the version $project_version"
-version=$("$wine" "$install_dir/luntram-ladder.exe" --version)
-[ "$version" = "luntram-ladder $project_version" ] || fail "installed luntram-ladder.exe says '$version'"
+for case in "ru_RU.UTF-8 0x419" "en_US.UTF-8 0x409"; do
+  read -r locale language <<<"$case"
+  echo "--- system language $locale"
+  LC_ALL=$locale "$wine" "$setup" /S || fail "the installer exited with $?"
+  check_installed "$@"
+  [ "$(value Language)" = "$language" ] ||
+    fail "under $locale the installer took the language $(value Language), not $language"
 
-# The uninstaller copies itself away and returns at once; wait for its copy.
-"$wine" "$install_dir/uninstall.exe" /S || fail "the uninstaller exited with $?"
-for _ in $(seq 1 100); do
-  [ -e "$install_dir" ] || break
-  sleep 0.2
+  # A running copy: luntram-ladder.exe --batch that has answered a line.
+  mkfifo "$work/input"
+  "$wine" "$install_dir/luntram-ladder.exe" --batch <"$work/input" >"$work/answers" 2>/dev/null &
+  ladder_pid=$!
+  exec 7>"$work/input"
+  printf '1,3\t0,01\tBuy\t50\n' >&7
+  for _ in $(seq 100); do
+    [ -s "$work/answers" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/answers" ] || fail "the installed luntram-ladder.exe --batch did not answer"
+  before=$(snapshot)
+  LC_ALL=$locale "$wine" "$install_dir/uninstall.exe" /S
+  code=$?
+  [ "$code" -eq $kExitProgramRunning ] ||
+    fail "the uninstaller beside a running program exited with $code, not $kExitProgramRunning"
+  [ "$(snapshot)" = "$before" ] || fail "the uninstaller changed the installation while a program ran"
+  LC_ALL=$locale "$wine" "$setup" /S
+  code=$?
+  [ "$code" -eq $kExitProgramRunning ] ||
+    fail "the installer over a running program exited with $code, not $kExitProgramRunning"
+  [ "$(snapshot)" = "$before" ] || fail "the installer changed the installation while a program ran"
+  exec 7>&-
+  wait "$ladder_pid"
+  ladder_pid=
+  rm -f "$work/input" "$work/answers"
+
+  # As Apps & Features or a script runs the entry: it returns when all is gone.
+  LC_ALL=$locale "$wine" "$install_dir/uninstall.exe" /S || fail "the uninstaller exited with $?"
+  check_removed
 done
-[ ! -e "$install_dir" ] || fail "$install_dir is still there: $(ls "$install_dir")"
-[ ! -e "$shortcut" ] || fail "the shortcut is still there"
-if "$wine" reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
-echo "installed and uninstalled: $*"
+
+# Wine's desktop process keeps the environment of the prefix's start, so a
+# menu builder it starts writes into the real data folder: both are looked at.
+menus=$(find "$XDG_DATA_HOME" -mindepth 1 | head)
+# Other prefixes' entries (other test runs on the machine) are not ours.
+[ -d "$real_menus" ] &&
+  menus+=$(find "$real_menus" -newer "$work/start" -name '*.desktop' \
+    -exec grep -lF "WINEPREFIX=\"$WINEPREFIX\"" {} +)
+[ -z "$menus" ] || fail "Wine's menu builder wrote menu entries: $menus"
+echo "installed, refused beside a running program, uninstalled at once: $*"

@@ -287,7 +287,7 @@ TEST(IconResource, EachSizeIsItsOwnImage) {
   EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"), nullptr);
 }
 
-TEST(ApplicationManifest, AsksForPerMonitorScalingAndUtf8InTheProjectVersion) {
+TEST(ApplicationManifest, AsksForPerMonitorScalingVisualStylesAndUtf8InTheProjectVersion) {
   const std::string identity = "version=\"" LUNTRAM_VERSION_QUAD "\"";
   for (const ProgramFile& program : kPrograms) {
     SCOPED_TRACE(program.name);
@@ -299,7 +299,9 @@ TEST(ApplicationManifest, AsksForPerMonitorScalingAndUtf8InTheProjectVersion) {
     for (const std::string_view setting :
          {std::string_view(">PerMonitorV2, PerMonitor</dpiAwareness>"),
           std::string_view(">true/pm</dpiAware>"), std::string_view(">UTF-8</activeCodePage>"),
-          std::string_view("level=\"asInvoker\""), std::string_view(identity)})
+          std::string_view("level=\"asInvoker\""), std::string_view(identity),
+          std::string_view("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+          std::string_view("publicKeyToken=\"6595b64144ccf1df\"")})
       EXPECT_NE(text.find(setting), std::string_view::npos) << setting;
   }
 }

@@ -14,8 +14,6 @@
   // The roles of the result table's panels, by their part of the table.
   const kTableRoles = new Map([
     ['column-header', 'columnheader'], ['row-header', 'rowheader'], ['cell', 'cell']]);
-  // The phone-sized screen keeps this much of a margin around the form.
-  const kScreenMargin = 16;
 
   let module = null;
   let form = null;
@@ -257,16 +255,9 @@
     return element;
   }
 
-  function fitToScreen() {
-    const width = parseInt(formElement.style.width, 10);
-    const room = document.documentElement.clientWidth - kScreenMargin;
-    formElement.style.zoom = width > room ? String(room / width) : '';
-  }
-
   function resize(size) {
     formElement.style.width = size.width + 'px';
     formElement.style.height = size.height + 'px';
-    fitToScreen();
   }
 
   function inputText(name) {
@@ -334,6 +325,10 @@
   }
 
   function runCommand() {
+    // One command's timing at a time: the entries of every command kept
+    // would grow without end over a long session.
+    performance.clearMarks('luntram-command');
+    performance.clearMeasures('luntram-command-painted');
     performance.mark('luntram-command');
     const result = module.command(form.inputs.map(inputText));
     paint(result);
@@ -434,7 +429,6 @@
       if (event.key === 'Escape') hideMenu();
     });
     window.addEventListener('languagechange', followSeparators);
-    window.addEventListener('resize', fitToScreen);
   }
 
   function build() {
@@ -461,7 +455,38 @@
     performance.mark('luntram-usable');
   }
 
+  // The module or its loader could not be fetched or compiled: the page says
+  // so in the form's language and offers to load it again, instead of
+  // staying blank.
+  function showLoadFailure(reason) {
+    if (document.getElementById('LoadFailure')) return;
+    const box = document.createElement('div');
+    box.id = 'LoadFailure';
+    box.setAttribute('role', 'alert');
+    const text = document.createElement('p');
+    text.textContent = 'Не удалось загрузить Лунтрам: файл программы не получен или повреждён. ' +
+        'Проверьте подключение к сети и повторите попытку.';
+    const retry = document.createElement('button');
+    retry.type = 'button';
+    retry.id = 'LoadRetry';
+    retry.textContent = 'Повторить';
+    // Past the HTTP cache, which may hold the broken copy, then the page anew.
+    retry.addEventListener('click', () => {
+      Promise.all(['luntram.js', 'luntram.wasm'].map((file) => fetch(file, {cache: 'reload'})
+        .catch(() => null))).then(() => location.reload());
+    });
+    box.append(text, retry);
+    formElement.replaceWith(box);
+    retry.focus();
+    document.documentElement.dataset.ready = 'failed';
+    console.error('Luntram could not start:', reason);
+  }
+
   performance.mark('luntram-script');
+  if (typeof createLuntram !== 'function') {
+    showLoadFailure('luntram.js did not load');
+    return;
+  }
   const loading = createLuntram();
   // The browser's first number format loads its locale data, a good part of
   // the start: done here, it overlaps the module's compiling, which runs
@@ -475,6 +500,8 @@
     // The section "Риск и экспорт" (risk.js) runs in the same module.
     document.dispatchEvent(new CustomEvent('luntram-module', {detail: created}));
     // The offline copy is fetched once the form is usable, never in its way.
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
-  });
+    // The browser looks for a new release past its HTTP cache, whatever
+    // caching headers the host sends with sw.js.
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'});
+  }).catch(showLoadFailure);
 })();

@@ -51,10 +51,10 @@ std::optional<std::string> Given(std::string_view text) {
 // a failed ladder).
 void AnswerRisk(const std::array<std::string_view, kRiskFields>& in) {
   form::WhatIfTexts texts;
-  std::optional<std::string>* settings[] = {
-      &texts.levels, &texts.multiplier, &texts.step,   &texts.contract,
-      &texts.leverage, &texts.balance,  &texts.commission, &texts.swap,
-      &texts.nights, &texts.rate,       &texts.stop_out};
+  std::optional<std::string>* settings[] = {&texts.levels,     &texts.multiplier, &texts.step,
+                                            &texts.contract,   &texts.leverage,   &texts.balance,
+                                            &texts.commission, &texts.swap,       &texts.nights,
+                                            &texts.rate,       &texts.stop_out};
   static_assert(std::size(settings) + 4 == kRiskFields);
   for (std::size_t i = 0; i < std::size(settings); ++i) *settings[i] = Given(in[4 + i]);
   const auto read = form::ReadWhatIfPlan(texts, true);

@@ -100,6 +100,18 @@ form::Rgb Colour(COLORREF colour) {
   return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
+// Windows text ends its lines in a carriage return and a line feed; an edit
+// box or an older program given bare line feeds shows the table as one line.
+std::string WindowsLineEnds(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) converted += '\r';
+    converted += text[i];
+  }
+  return converted;
+}
+
 void PutOnClipboard(HWND owner, std::wstring_view text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -422,7 +434,7 @@ void TForm1::CopyTable() {
   const std::string text = form::TableText([&](int panel) -> std::string_view {
     return captions[static_cast<std::size_t>(panel)] = Utf8(WindowText(Panel(panel)));
   });
-  PutOnClipboard(window_, Utf16<wchar_t>(text));
+  PutOnClipboard(window_, Utf16<wchar_t>(WindowsLineEnds(text)));
   reader_form_->Announce(Utf16<wchar_t>(form::kTableCopiedAnnouncement));
 }
 
@@ -443,7 +455,7 @@ void TForm1::CopyOrders() {
   for (int cell = EntryCell(1); cell <= kLastPanel; ++cell)
     complete = complete && !stale_.IsStale(cell);
   const std::optional<std::string> orders = form::WindowOrders(CurrentLadderState(), complete);
-  if (orders) PutOnClipboard(window_, Utf16<wchar_t>(*orders));
+  if (orders) PutOnClipboard(window_, Utf16<wchar_t>(WindowsLineEnds(*orders)));
 }
 
 bool TForm1::IsPanel(HWND window) const noexcept {
@@ -500,9 +512,9 @@ LRESULT TForm1::PanelTextColour(HDC dc, HWND panel) const {
     if (Panel(cell) == panel) stale = stale_.IsStale(cell);
   }
   const COLORREF text = GetSysColor(COLOR_BTNTEXT);
-  SetTextColor(
-      dc, stale ? ColourRef(form::DimmedTextColour(Colour(text), Colour(GetSysColor(COLOR_BTNFACE))))
-                : text);
+  SetTextColor(dc, stale ? ColourRef(form::DimmedTextColour(Colour(text),
+                                                            Colour(GetSysColor(COLOR_BTNFACE))))
+                         : text);
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 

@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -126,6 +128,15 @@ LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wpara
 }  // namespace
 
 void RegisterControlClasses(HINSTANCE instance) {
+  // The system's button, edit box and list come from Common Controls 6, the
+  // library that the programs' manifest names, so they take the visual
+  // style of the system; loading it here makes the manifest's choice hold
+  // before the first of them is created.
+  const INITCOMMONCONTROLSEX common{.dwSize = sizeof(INITCOMMONCONTROLSEX),
+                                    .dwICC = ICC_STANDARD_CLASSES};
+  if (!InitCommonControlsEx(&common))
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "InitCommonControlsEx");
   // Each window keeps its font in the extra bytes.
   const auto painted = [instance](const wchar_t* name, WNDPROC procedure) {
     RegisterClassOnce(instance, {.name = name,

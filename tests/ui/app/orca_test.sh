@@ -21,6 +21,20 @@ if ! "$kPython" -c 'import pyatspi' 2>/dev/null || [ ! -x /usr/libexec/at-spi-bu
   exit $kSkip
 fi
 
+# Orca runs once per user: a second one started while another runs says so
+# and exits. Runs of this test in other build folders (every suite has one)
+# take turns, and one of the user's own Orcas makes the test a skip.
+exec {lock}>"${TMPDIR:-/tmp}/luntram-orca-test-$(id -u).lock"
+flock -w 240 "$lock" || { echo "FAIL: another run of this test held its lock for 240 s" >&2; exit 1; }
+for _ in $(seq 60); do
+  pgrep -u "$(id -u)" -x orca >/dev/null || break
+  sleep 0.5
+done
+if others=$(pgrep -u "$(id -u)" -x orca); then
+  echo "SKIP: another Orca of this user is running (pid" $others"), and Orca runs once per user"
+  exit $kSkip
+fi
+
 trap luntram_close_display EXIT
 luntram_open_display "$work"
 

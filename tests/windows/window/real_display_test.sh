@@ -32,6 +32,8 @@ mkdir -p "$work"
 # apart from the form's caption.
 cp "$program" "$work/LUNTRAM.exe"
 export WINEDEBUG=-all WINEPREFIX="$state/prefix"
+# Wine's menu builder would write menu entries into the real home folder.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
 display=$(head -n1 "$state/display" 2>/dev/null)
 [ -n "$display" ] || { echo "FAIL: no display: wine_display.sh start has not run" >&2; exit 1; }
 export DISPLAY=":$display"

@@ -1,7 +1,8 @@
 // The table on the clipboard and its stale cells: Ctrl+C and the table's
 // context menu put the header row and the eight rows there as tab-separated
-// Unicode text, read back through the real clipboard; a failed command's
-// stale cells are painted dimmed, yet readable on the face, until a command
+// Unicode text with Windows line ends (a carriage return and a line feed),
+// read back through the real clipboard; a failed command's stale cells are
+// painted dimmed, yet readable on the face, until a command
 // completes.
 #include <map>
 #include <string>
@@ -15,7 +16,7 @@
 namespace luntram::test {
 namespace {
 
-constexpr std::string_view kHeader = "№ Лота\tЦена открытия\tКолличество лотов\tЦена Проита\n";
+constexpr std::string_view kHeader = "№ Лота\tЦена открытия\tКолличество лотов\tЦена Проита\r\n";
 constexpr std::wstring_view kUntouched = L"clipboard before";
 
 // The header line and the rows of a worked ladder; `first_entry` replaces
@@ -26,7 +27,7 @@ std::string Expected(const LadderTable& table, std::string_view first_entry = {}
     const LadderRow& cells = table[std::size_t(row - 1)];
     const std::string_view entry = row == 1 && !first_entry.empty() ? first_entry : cells.entry;
     text += std::to_string(row) + '\t' + std::string(entry) + '\t' + std::string(cells.lot) + '\t' +
-            std::string(cells.profit) + '\n';
+            std::string(cells.profit) + "\r\n";
   }
   return text;
 }
@@ -221,7 +222,8 @@ TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheTableAsCsv) {
   EXPECT_EQ(ClipboardText(), csv);
 }
 
-// The third entry: the ladder as pending orders, prices rounded half to even
+// The third entry: the ladder as pending orders (with Windows line ends on
+// the clipboard), prices rounded half to even
 // from the exact values (level 3 lies just below 1,296375: 1.29637, where the
 // table shows 1,29638); after a failed command, nothing.
 TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheOrders) {
@@ -232,15 +234,15 @@ TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheOrders) {
     OpenTableMenu(20);
   }
   EXPECT_EQ(ClipboardText(),
-            "level;type;volume;price;take_profit\n"
-            "1;BUY;0.01;1.30000;1.30050\n"
-            "2;BUY_LIMIT;0.02;1.29850;1.29950\n"
-            "3;BUY_LIMIT;0.04;1.29637;1.29800\n"
-            "4;BUY_LIMIT;0.08;1.29352;1.29587\n"
-            "5;BUY_LIMIT;0.16;1.28983;1.29302\n"
-            "6;BUY_LIMIT;0.32;1.28527;1.28933\n"
-            "7;BUY_LIMIT;0.64;1.27978;1.28477\n"
-            "8;BUY_LIMIT;1.28;1.27332;1.27928\n");
+            "level;type;volume;price;take_profit\r\n"
+            "1;BUY;0.01;1.30000;1.30050\r\n"
+            "2;BUY_LIMIT;0.02;1.29850;1.29950\r\n"
+            "3;BUY_LIMIT;0.04;1.29637;1.29800\r\n"
+            "4;BUY_LIMIT;0.08;1.29352;1.29587\r\n"
+            "5;BUY_LIMIT;0.16;1.28983;1.29302\r\n"
+            "6;BUY_LIMIT;0.32;1.28527;1.28933\r\n"
+            "7;BUY_LIMIT;0.64;1.27978;1.28477\r\n"
+            "8;BUY_LIMIT;1.28;1.27332;1.27928\r\n");
 
   RunCommand("x", "Buy");
   ASSERT_EQ(boxes_.size(), 1u);

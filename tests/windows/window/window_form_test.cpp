@@ -2,7 +2,12 @@
 // every front end (tests/support/form_behaviour.tsv): every control's class,
 // parent, bounds, caption, items, tab stop and visibility; the compact and
 // full sizes and the placement; the scaled layout at 100 to 200 % with every
-// caption whole.
+// caption whole; the system controls from Common Controls 6, which the
+// manifest linked into this test asks for, as it does in luntram.exe.
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
 #include <string>
 
 #include "form_behaviour.h"
@@ -47,6 +52,32 @@ std::string Localized(std::string_view text, bool shipped) {
 }
 
 class WindowFormTest : public WindowFixture {};
+
+// Without the manifest's dependency the process gets Common Controls 5, and
+// the button, edit box and lists keep the classic look under any visual
+// style of the system.
+TEST_F(WindowFormTest, SystemControlsComeFromCommonControls6) {
+  for (const char* name : {"Button1", "Edit1", "ComboBox1"}) {
+    SCOPED_TRACE(name);
+    // The library whose code the control's window class runs.
+    const auto procedure = reinterpret_cast<LPCWSTR>(GetClassLongPtrW(Control(name), GCLP_WNDPROC));
+    HMODULE library = nullptr;
+    ASSERT_TRUE(GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        procedure, &library));
+    // Common Controls 6 is a side-by-side assembly: its library lies in the
+    // assembly's own folder, named after it and its version, not among the
+    // system's libraries where version 5 lies.
+    std::wstring path(MAX_PATH, L'\0');
+    path.resize(GetModuleFileNameW(library, path.data(), DWORD(path.size())));
+    std::transform(path.begin(), path.end(), path.begin(), towlower);
+    EXPECT_NE(path.find(L"\\winsxs\\"), std::wstring::npos) << Utf8(path);
+    EXPECT_NE(path.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6."),
+              std::wstring::npos)
+        << Utf8(path);
+    EXPECT_TRUE(path.ends_with(L"\\comctl32.dll")) << Utf8(path);
+  }
+}
 
 TEST_F(WindowFormTest, EveryControlAsDescribed) {
   ASSERT_EQ(ExpectedBehaviour().controls.size(), form::kControlCount);

@@ -22,6 +22,8 @@ state=$2
 wine64=$3
 shift 3
 export WINEDEBUG=-all WINEPREFIX="$state/prefix"
+# Wine's menu builder would write menu entries into the real home folder.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=};winemenubuilder.exe=d"
 
 case $command in
   start)

@@ -1,0 +1,23 @@
+; The languages, after the pages (MUI2 wants them there): English first, the
+; choice where the system's language is neither.
+!insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Russian"
+
+LangString ProgramRunningText ${LANG_ENGLISH} "Luntram is running from $INSTDIR.$\r$\n$\r$\nClose its window (and every luntram-ladder), then choose Retry, or choose Cancel to stop; nothing has been changed."
+LangString ProgramRunningText ${LANG_RUSSIAN} "Лунтрам запущен из папки $INSTDIR.$\r$\n$\r$\nЗакройте его окно (и все luntram-ladder) и нажмите «Повтор» или нажмите «Отмена», чтобы прервать; ничего не изменено."
+LangString RunProgramText ${LANG_ENGLISH} "Run Luntram"
+LangString RunProgramText ${LANG_RUSSIAN} "Запустить Лунтрам"
+LangString RemoveQuestionText ${LANG_ENGLISH} "Remove Luntram ${VERSION} from $INSTDIR?"
+LangString RemoveQuestionText ${LANG_RUSSIAN} "Удалить Лунтрам ${VERSION} из папки $INSTDIR?"
+LangString RemovingText ${LANG_ENGLISH} "Removing Luntram"
+LangString RemovingText ${LANG_RUSSIAN} "Удаление Лунтрама"
+LangString RemovingSubText ${LANG_ENGLISH} "Luntram is being removed from this computer."
+LangString RemovingSubText ${LANG_RUSSIAN} "Лунтрам удаляется с этого компьютера."
+LangString RemovedText ${LANG_ENGLISH} "Luntram has been removed"
+LangString RemovedText ${LANG_RUSSIAN} "Лунтрам удалён"
+LangString RemovedSubText ${LANG_ENGLISH} "Luntram has been removed from this computer."
+LangString RemovedSubText ${LANG_RUSSIAN} "Лунтрам удалён с этого компьютера."
+LangString RemoveFailedText ${LANG_ENGLISH} "Luntram has not been removed"
+LangString RemoveFailedText ${LANG_RUSSIAN} "Лунтрам не удалён"
+LangString WorkerOnlyText ${LANG_ENGLISH} "To remove Luntram, run uninstall.exe in its folder or use Apps & Features."
+LangString WorkerOnlyText ${LANG_RUSSIAN} "Чтобы удалить Лунтрам, запустите uninstall.exe из его папки или воспользуйтесь «Приложениями и возможностями»."
