@@ -135,33 +135,37 @@ inline std::uint64_t SignificandOf(const Extended& value) noexcept {
 // arithmetic would take two general operations.
 inline std::uint64_t ScaleExactly(std::uint64_t significand, int binary_exponent, int n) noexcept {
   assert(significand >> 63 == 1 && n >= 0 && n <= kMaxExactPower);
-  const UInt128 product = MulWide(significand, kPow5U64[std::size_t(n)]);
-  const std::uint64_t high = HighWord(product), low = LowWord(product);
-  // The product's 64 leading bits and the rest, rounded to nearest, even.
-  std::uint64_t top = high, rest = low;
-  int weight = binary_exponent - 63 + n + 64;  // of top's lowest bit
-  if (high == 0) {
-    top = low;
-    rest = 0;
-    weight -= 64;
-  } else if (const int shift = std::countl_zero(high); shift != 0) {
-    top = high << shift | low >> (64 - shift);
-    rest = low << shift;
-    weight -= shift;
-  }
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  if (rest > kHalf || (rest == kHalf && (top & 1) != 0)) {
-    if (++top == 0) {
-      top = kHalf;
-      ++weight;
-    }
+  // The product's 64 leading bits, `top`, whose lowest bit weighs 2^weight,
+  // and the rest below them. The roundings go without branches: with prices
+  // of every kind, as a batch has, their ways are a coin's toss.
+  std::uint64_t top = significand, rest = 0;
+  int weight = binary_exponent - 63;
+  if (n != 0) {
+    // At least 5 * 2^63: the high word is not zero.
+    const UInt128 product = MulWide(significand, kPow5U64[std::size_t(n)]);
+    const std::uint64_t high = HighWord(product), low = LowWord(product);
+    const int shift = std::countl_zero(high);
+    top = high << shift | (low >> 1) >> (63 - shift);
+    rest = low << shift;
+    weight += n + 64 - shift;
   }
-  // top * 2^weight below 2^62: weight is negative; to the integer.
-  assert(weight < 0);
-  if (weight < -64) return 0;
-  const std::uint64_t integer = weight == -64 ? 0 : top >> -weight;
-  const std::uint64_t fraction = weight == -64 ? top : top << (64 + weight);
-  return integer + (fraction > kHalf || (fraction == kHalf && (integer & 1) != 0));
+  // To nearest, even; a carry out of the 64 bits is 2^63 one place higher.
+  top +=
+      static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & top);
+  if (top == 0) [[unlikely]] {
+    top = kHalf;
+    ++weight;
+  }
+  // top * 2^weight lies below 2^62: weight is -2 or lower; to the integer.
+  assert(weight < -1);
+  if (weight < -63) [[unlikely]]
+    return weight == -64 && top > kHalf;
+  const int drop = -weight;
+  const std::uint64_t integer = top >> drop;
+  const std::uint64_t fraction = top << (64 - drop);
+  return integer + (static_cast<std::uint64_t>(fraction > kHalf) |
+                    (static_cast<std::uint64_t>(fraction == kHalf) & integer));
 }
 
 // The one scaling step of the generation: the 18 first digits of a normal
