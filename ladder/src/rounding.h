@@ -126,6 +126,17 @@ inline std::uint64_t SignificandOf(const Extended& value) noexcept {
   return significand;
 }
 
+// Whether the bits `rest` below a kept integer `kept` round it up, to
+// nearest with ties to even: rest + 2^63 - 1 + (kept & 1) carries out of 64
+// bits exactly when rest is above one half, or at one half with kept odd.
+// An add and a carry, with neither a branch, which a batch's prices of every
+// kind would take at random, nor a chain of comparisons.
+inline std::uint64_t RoundsUp(std::uint64_t rest, std::uint64_t kept) noexcept {
+  constexpr std::uint64_t kBelowHalf = (std::uint64_t{1} << 63) - 1;
+  std::uint64_t sum;
+  return static_cast<std::uint64_t>(__builtin_add_overflow(rest, kBelowHalf + (kept & 1), &sum));
+}
+
 // What the scaling step and the rounding to an integer give for 0 <= n <=
 // kMaxExactPower, in integers: significand * 2^(binary_exponent - 63) times
 // the exact 10^n, rounded to 64 bits (ties to even), then to an integer
@@ -135,10 +146,9 @@ inline std::uint64_t SignificandOf(const Extended& value) noexcept {
 // arithmetic would take two general operations.
 inline std::uint64_t ScaleExactly(std::uint64_t significand, int binary_exponent, int n) noexcept {
   assert(significand >> 63 == 1 && n >= 0 && n <= kMaxExactPower);
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
   // The product's 64 leading bits, `top`, whose lowest bit weighs 2^weight,
-  // and the rest below them. The roundings go without branches: with prices
-  // of every kind, as a batch has, their ways are a coin's toss.
+  // and the rest below them. Whether the product has a leading zero bit is
+  // as much a toss as the roundings: the shift takes no branch either.
   std::uint64_t top = significand, rest = 0;
   int weight = binary_exponent - 63;
   if (n != 0) {
@@ -150,22 +160,19 @@ inline std::uint64_t ScaleExactly(std::uint64_t significand, int binary_exponent
     rest = low << shift;
     weight += n + 64 - shift;
   }
-  // To nearest, even; a carry out of the 64 bits is 2^63 one place higher.
-  top +=
-      static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & top);
+  // A carry out of the 64 bits is 2^63 one place higher.
+  top += RoundsUp(rest, top);
   if (top == 0) [[unlikely]] {
-    top = kHalf;
+    top = std::uint64_t{1} << 63;
     ++weight;
   }
   // top * 2^weight lies below 2^62: weight is -2 or lower; to the integer.
   assert(weight < -1);
   if (weight < -63) [[unlikely]]
-    return weight == -64 && top > kHalf;
+    return weight == -64 && top > std::uint64_t{1} << 63;
   const int drop = -weight;
   const std::uint64_t integer = top >> drop;
-  const std::uint64_t fraction = top << (64 - drop);
-  return integer + (static_cast<std::uint64_t>(fraction > kHalf) |
-                    (static_cast<std::uint64_t>(fraction == kHalf) & integer));
+  return integer + RoundsUp(top << (64 - drop), integer);
 }
 
 // The one scaling step of the generation: the 18 first digits of a normal
