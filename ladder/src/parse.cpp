@@ -1,14 +1,17 @@
 #include "luntram/parse.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 #include <string>
 
 #include "luntram/errors.h"
+#include "luntram/wide.h"
 #include "parse_steps.h"
 #include "pow10.h"
+#include "rounding.h"
 
 namespace luntram {
 namespace {
@@ -44,6 +47,9 @@ class DigitAccumulator {
   }
   Extended Value() const noexcept { return wide_ ? large_ : static_cast<Extended>(small_); }
   bool Overflowed() const noexcept { return overflowed_; }
+  // Whether the value is still the exact integer Integer().
+  bool Exact() const noexcept { return !wide_; }
+  std::uint64_t Integer() const noexcept { return small_; }
 
  private:
   std::uint64_t small_ = 0;
@@ -51,6 +57,73 @@ class DigitAccumulator {
   bool wide_ = false;
   bool overflowed_ = false;
 };
+
+// The scales whose 10^|n| the table of 64-bit powers holds.
+constexpr long kIntegerScale = 18;
+
+// 2^63 <= significand < 2^64: significand * 2^binary_exponent.
+Extended FromNormalized(std::uint64_t significand, int binary_exponent) noexcept {
+  assert(significand >> 63 == 1);
+  const int biased = kExponentBias + 63 + binary_exponent;
+  assert(biased > 0 && biased < kExponentMask);
+  return FromBits(ExtendedBits{static_cast<std::uint16_t>(biased), significand});
+}
+
+// The significand rounded up by one unit: a carry out of it is 2^64, which
+// is 2^63 one binary place higher.
+void RoundUp(std::uint64_t& significand, int& binary_exponent) noexcept {
+  if (++significand == 0) {
+    significand = std::uint64_t{1} << 63;
+    ++binary_exponent;
+  }
+}
+
+// digits * 10^scale rounded once to extended, to nearest with ties to even,
+// for |scale| <= kIntegerScale: what the power-of-ten scaling gives there,
+// since 10^|scale| is exact and one product or quotient is rounded. Computed
+// in integers, so that it leaves no flag of the floating-point unit behind
+// (a parse must leave them clear, and clearing them costs more on some
+// processors than the whole parse) and the software arithmetic spends no
+// general division on it.
+Extended ScaleInteger(std::uint64_t digits, long scale) noexcept {
+  assert(scale >= -kIntegerScale && scale <= kIntegerScale);
+  if (digits == 0) return 0;
+  if (scale == 0) return static_cast<Extended>(digits);
+  const int leading = std::countl_zero(digits);
+  const std::uint64_t m = digits << leading;  // digits = m * 2^-leading
+  const std::uint64_t power = detail::kPow10U64[std::size_t(scale < 0 ? -scale : scale)];
+  std::uint64_t significand;
+  int binary_exponent;
+  if (scale > 0) {
+    // m * power < 2^128 and at least 2^66: 64 bits from its high word on,
+    // the rest decides the rounding.
+    const detail::UInt128 product = detail::MulWide(m, power);
+    const std::uint64_t high = detail::HighWord(product), low = detail::LowWord(product);
+    const int shift = std::countl_zero(high);
+    significand = shift == 0 ? high : high << shift | low >> (64 - shift);
+    const std::uint64_t rest = low << shift;
+    binary_exponent = 64 - shift - leading;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    if (rest > kHalf || (rest == kHalf && (significand & 1) != 0))
+      RoundUp(significand, binary_exponent);
+    return FromNormalized(significand, binary_exponent);
+  }
+  // digits / power = (m / d) * 2^(shift - leading) with d = power * 2^shift,
+  // normalized like m; m / d lies between 1/2 and 2. The quotient of m *
+  // 2^64 (or of m * 2^63 when m >= d) by d has 64 bits and a remainder that
+  // decides the rounding against d / 2.
+  const int shift = std::countl_zero(power);
+  const std::uint64_t d = power << shift;
+  const bool above = m >= d;
+  const detail::WideQuotient quotient =
+      detail::DivideNormalized(above ? detail::Words(m >> 1, m << 63) : detail::Words(m, 0), d);
+  significand = quotient.quotient;
+  binary_exponent = (above ? -63 : -64) + shift - leading;
+  const std::uint64_t r = quotient.remainder, rest_of_d = d - r;
+  if (r > rest_of_d || (r == rest_of_d && (significand & 1) != 0))
+    RoundUp(significand, binary_exponent);
+  return FromNormalized(significand, binary_exponent);
+}
 
 // A rejected text leaves no flag of its own work behind, whoever called.
 [[noreturn]] void Reject(std::string_view text) {
@@ -63,12 +136,14 @@ class DigitAccumulator {
   throw EConvertError(std::move(message));
 }
 
-}  // namespace
-
-namespace detail {
-
-Extended ParseUnderProgramWord(std::string_view text, Separator decimal) {
-  assert(ProgramControlWordLoaded());
+// The parse's steps under the program's control word. With `leave_no_flags`
+// (or a backend without flags of its own) a digit string below 2^64 at a
+// scale that the 64-bit powers hold is scaled in integers, which touches no
+// flag; otherwise by the arithmetic, one instruction on the x87, whose value
+// is then still in its register where the integers' result would reach it
+// through memory.
+Extended Parse(std::string_view text, Separator decimal, bool leave_no_flags) {
+  assert(detail::ProgramControlWordLoaded());
   const char* p = text.data();
   const char* const end = p + text.size();
   const auto skip_blanks = [&] {
@@ -111,9 +186,22 @@ Extended ParseUnderProgramWord(std::string_view text, Separator decimal) {
   // scaling cannot overflow.
   if (digits.Overflowed()) Reject(text);
   const long scale = exponent - fraction_digits;
+  if ((leave_no_flags || !detail::kUnitFlags) && digits.Exact() && scale >= -kIntegerScale &&
+      scale <= kIntegerScale) {
+    const Extended value = ScaleInteger(digits.Integer(), scale);
+    return negative ? -value : value;
+  }
   const Extended value = detail::ScaleByPow10(digits.Value(), scale);
   if (scale > 0 && detail::IsInfinite(value)) Reject(text);
   return negative ? -value : value;
+}
+
+}  // namespace
+
+namespace detail {
+
+Extended ParseUnderProgramWord(std::string_view text, Separator decimal) {
+  return Parse(text, decimal, false);
 }
 
 }  // namespace detail
@@ -124,7 +212,7 @@ Extended ParseExtended(std::string_view text, Separator decimal) {
   // The caller's control word may round to 53 bits or toward zero, which
   // would change the value and hide an overflow.
   const detail::FloatingPointScope program_environment;
-  return detail::ParseUnderProgramWord(text, decimal);
+  return Parse(text, decimal, true);
 }
 
 }  // namespace luntram

@@ -110,6 +110,71 @@ inline std::uint64_t DivideByTenRounded(std::uint64_t scaled) noexcept {
   return quotient + (remainder > 5 || (remainder == 5 && (quotient & 1) != 0));
 }
 
+// 5^k for k = 0..27, all below 2^63: 10^k = 5^k * 2^k is exact in extended
+// up to 10^27, and a product with it is a product with 5^k, shifted.
+inline constexpr int kMaxExactPower = 27;
+inline constexpr std::array<std::uint64_t, kMaxExactPower + 1> kPow5U64 = [] {
+  std::array<std::uint64_t, kMaxExactPower + 1> powers{};
+  powers[0] = 1;
+  for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 5;
+  return powers;
+}();
+
+inline std::uint64_t SignificandOf(const Extended& value) noexcept {
+  std::uint64_t significand;
+  std::memcpy(&significand, &value, sizeof significand);
+  return significand;
+}
+
+// Whether the bits `rest` below a kept integer `kept` round it up, to
+// nearest with ties to even: rest + 2^63 - 1 + (kept & 1) carries out of 64
+// bits exactly when rest is above one half, or at one half with kept odd.
+// An add and a carry, with neither a branch, which a batch's prices of every
+// kind would take at random, nor a chain of comparisons.
+inline std::uint64_t RoundsUp(std::uint64_t rest, std::uint64_t kept) noexcept {
+  constexpr std::uint64_t kBelowHalf = (std::uint64_t{1} << 63) - 1;
+  std::uint64_t sum;
+  return static_cast<std::uint64_t>(__builtin_add_overflow(rest, kBelowHalf + (kept & 1), &sum));
+}
+
+// What the scaling step and the rounding to an integer give for 0 <= n <=
+// kMaxExactPower, in integers: significand * 2^(binary_exponent - 63) times
+// the exact 10^n, rounded to 64 bits (ties to even), then to an integer
+// (ties to even), for a result below 2^62. The x87 would take the value
+// through its 80-bit load, which waits for the store that has just written
+// it, and the integer through a store and a load again; the software
+// arithmetic would take two general operations.
+inline std::uint64_t ScaleExactly(std::uint64_t significand, int binary_exponent, int n) noexcept {
+  assert(significand >> 63 == 1 && n >= 0 && n <= kMaxExactPower);
+  // The product's 64 leading bits, `top`, whose lowest bit weighs 2^weight,
+  // and the rest below them. Whether the product has a leading zero bit is
+  // as much a toss as the roundings: the shift takes no branch either.
+  std::uint64_t top = significand, rest = 0;
+  int weight = binary_exponent - 63;
+  if (n != 0) {
+    // At least 5 * 2^63: the high word is not zero.
+    const UInt128 product = MulWide(significand, kPow5U64[std::size_t(n)]);
+    const std::uint64_t high = HighWord(product), low = LowWord(product);
+    const int shift = std::countl_zero(high);
+    top = high << shift | (low >> 1) >> (63 - shift);
+    rest = low << shift;
+    weight += n + 64 - shift;
+  }
+  // A carry out of the 64 bits is 2^63 one place higher.
+  top += RoundsUp(rest, top);
+  if (top == 0) [[unlikely]] {
+    top = std::uint64_t{1} << 63;
+    ++weight;
+  }
+  // top * 2^weight lies below 2^62: weight is -2 or lower; to the integer.
+  assert(weight < -1);
+  if (weight < -63) [[unlikely]]
+    return weight == -64 && top > std::uint64_t{1} << 63;
+  const int drop = -weight;
+  const std::uint64_t integer = top >> drop;
+  return integer + RoundsUp(top << (64 - drop), integer);
+}
+
 // The one scaling step of the generation: the 18 first digits of a normal
 // value as an integer, `exponent` being the value's decimal exponent (value
 // about 0.d1d2...d18 * 10^exponent). The scaled value stays below 2.4e18, so
@@ -123,7 +188,10 @@ inline std::uint64_t DivideByTenRounded(std::uint64_t scaled) noexcept {
   // Arithmetic shift: the floor also for negative products.
   exponent = (binary_exponent * kLog10Of2Times65536 >> 16) + 1;
   const int n = kStringDigits - exponent;
-  auto scaled = static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), n)));
+  // From 10^-9 up to 10^18, all prices and lots: one exact power of ten.
+  auto scaled = n >= 0 && n <= kMaxExactPower
+                    ? ScaleExactly(SignificandOf(value), binary_exponent, n)
+                    : static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), n)));
   if (scaled >= kPow10U64[kStringDigits]) {
     scaled = DivideByTenRounded(scaled);
     ++exponent;

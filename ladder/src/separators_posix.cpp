@@ -1,5 +1,6 @@
-// The separators of a POSIX locale: newlocale and nl_langinfo_l, so that the
-// process's C locale stays as it is.
+// The separators of a POSIX locale: newlocale, and nl_langinfo under
+// uselocale on this thread only, so that the process's C locale stays as it
+// is.
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -62,13 +63,18 @@ NumberFormat ReadLocaleNumberFormat(const char* locale_name) noexcept {
   locale_t locale = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, locale_name, locale_t{});
   if (locale == locale_t{}) return defaults;
   NumberFormat format = defaults;
+  // The entries are read with the locale in force on this thread alone, not
+  // through nl_langinfo_l: a statically linked glibc answers that one from
+  // the C locale whatever locale it is given.
+  const locale_t previous = uselocale(locale);
   try {
-    const char* codeset = nl_langinfo_l(CODESET, locale);
-    format.decimal = EntryOrDefault(nl_langinfo_l(RADIXCHAR, locale), codeset, defaults.decimal);
-    format.thousand = EntryOrDefault(nl_langinfo_l(THOUSEP, locale), codeset, defaults.thousand);
+    const char* codeset = nl_langinfo(CODESET);
+    format.decimal = EntryOrDefault(nl_langinfo(RADIXCHAR), codeset, defaults.decimal);
+    format.thousand = EntryOrDefault(nl_langinfo(THOUSEP), codeset, defaults.thousand);
   } catch (...) {
     format = defaults;  // out of memory while converting: the defaults stand
   }
+  uselocale(previous);
   freelocale(locale);
   return format;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,7 @@
 #include "extended_values.h"
 #include "luntram/errors.h"
 #include "luntram/separators.h"
+#include "pow10.h"
 #include "separators_support.h"
 
 namespace luntram::test {
@@ -221,6 +224,37 @@ TEST(ParseSeparator, EmptyAcceptsNoFractionAndMultiByteMarksWork) {
       EXPECT_TRUE(Rejects(row.text, Mark(row.decimal)));
     }
   }
+}
+
+// The digit string as an integer, scaled by one rounded product or quotient
+// with an exact power of ten, the way the parse's steps define it: for every
+// string below 2^64 and every scale from -27 to 27 the parse must give the
+// same bits, however it computes them. The strings run over all lengths up
+// to 20 digits, with the decimal mark at every place and exponents that move
+// the scale past both ends of the exact powers.
+TEST(ParseScaling, GivesTheOneRoundedStepOfTheDigitsAndThePowerOfTen) {
+  std::mt19937_64 random(20270103);
+  int compared = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int bits = 1 + int(random() % 64);
+    const std::uint64_t digits =
+        bits == 64 ? random() : random() & ((std::uint64_t{1} << bits) - 1);
+    std::string text = std::to_string(digits);
+    const int fraction = int(random() % (text.size() + 3));
+    if (std::size_t(fraction) >= text.size())
+      text.insert(0, std::size_t(fraction) + 1 - text.size(), '0');
+    text.insert(text.size() - std::size_t(fraction), ",");
+    const int exponent = int(random() % 41) - 20;
+    if (round % 4 != 0) text += "e" + std::to_string(exponent);
+    const int scale = (round % 4 != 0 ? exponent : 0) - fraction;
+    if (scale < -27 || scale > 27) continue;
+    SCOPED_TRACE(text);
+    const Extended expected = detail::ScaleByPow10(static_cast<Extended>(digits), scale);
+    ASSERT_EQ(BitsOf(ParseExtended(text, Mark(","))), BitsOf(expected));
+    ASSERT_EQ(BitsOf(ParseExtended("-" + text, Mark(","))), BitsOf(-expected));
+    ++compared;
+  }
+  EXPECT_GT(compared, 15000);
 }
 
 class ParseWithRegionalSeparators : public RegionalSeparatorsRestored {};

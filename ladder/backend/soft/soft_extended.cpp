@@ -133,7 +133,69 @@ Result Round(bool negative, U128 m, int exponent) noexcept {
   return {{static_cast<std::uint16_t>(Sign(negative) | biased), significand}, 0};
 }
 
+// Round for the common case in line: a result in the normal range, m's
+// high word not zero; anything else goes to Round itself.
+[[gnu::always_inline]] inline Result RoundNormal(bool negative, U128 m, int exponent) noexcept {
+  const std::uint64_t leading_word = detail::HighWord(m);
+  if (leading_word == 0) return Round(negative, m, exponent);
+  const int shift = std::countl_zero(leading_word);
+  int biased = exponent - shift + 127 + kExponentBias;
+  if (biased < 1) return Round(negative, m, exponent);
+  const U128 normalized = shift == 0 ? m : ShiftLeft(m, shift);
+  std::uint64_t significand = detail::HighWord(normalized);
+  const std::uint64_t rest = detail::LowWord(normalized);
+  if ((rest > kIntegerBit || (rest == kIntegerBit && (significand & 1))) && ++significand == 0) {
+    significand = kIntegerBit;
+    ++biased;
+  }
+  if (biased >= kMaxBiased) return {Infinity(negative).bits, kOverflow};
+  return {{static_cast<std::uint16_t>(Sign(negative) | biased), significand}, 0};
+}
+
+// Both operands normal, as every value of the ladder is: they need no
+// unpacking into kinds.
+bool BothNormal(ExtendedBits a, ExtendedBits b) noexcept {
+  const unsigned biased_a = a.sign_exponent & kExponentMask;
+  const unsigned biased_b = b.sign_exponent & kExponentMask;
+  return biased_a - 1 < kMaxBiased - 1 && biased_b - 1 < kMaxBiased - 1 &&
+         (a.significand & b.significand & kIntegerBit) != 0;
+}
+
+// The sum of two finite non-zero values significand * 2^exponent, both
+// significands with their top bit set, a's magnitude the larger: the smaller
+// one's bits shifted out are kept as one sticky bit.
+Result AddOrdered(bool negative_a, int exponent_a, std::uint64_t significand_a, bool negative_b,
+                  int exponent_b, std::uint64_t significand_b) noexcept {
+  // 63 bits below each significand leave room for the rounding bit and a
+  // sticky bit after a one-bit cancellation.
+  const U128 large = U128{significand_a} << 63;
+  U128 small = U128{significand_b} << 63;
+  const int distance = exponent_a - exponent_b;
+  if (distance >= 127) {
+    small = 1;
+  } else if (distance > 0) {
+    // Only the significand's own bits below 2^(distance - 63) are lost.
+    const bool lost = distance > 63 && (significand_b << (127 - distance)) != 0;
+    small = ShiftRight(small, distance) | U128{lost};
+  }
+  const int exponent = exponent_a - 63;
+  if (negative_a == negative_b) return RoundNormal(negative_a, large + small, exponent);
+  // An exact zero difference is +0 under rounding to nearest.
+  if (large == small) return Zero(false);
+  return RoundNormal(negative_a, large - small, exponent);
+}
+
 Result AddMagnitudes(Operand a, Operand b, bool subtract) noexcept {
+  if (BothNormal(a, b)) [[likely]] {
+    const bool negative_a = a.sign_exponent & kSignBit;
+    const bool negative_b = ((b.sign_exponent & kSignBit) != 0) != subtract;
+    const int exponent_a = (a.sign_exponent & kExponentMask) - kLowestBitOffset;
+    const int exponent_b = (b.sign_exponent & kExponentMask) - kLowestBitOffset;
+    if (exponent_b > exponent_a || (exponent_b == exponent_a && b.significand > a.significand))
+      return AddOrdered(negative_b, exponent_b, b.significand, negative_a, exponent_a,
+                        a.significand);
+    return AddOrdered(negative_a, exponent_a, a.significand, negative_b, exponent_b, b.significand);
+  }
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -148,22 +210,24 @@ Result AddMagnitudes(Operand a, Operand b, bool subtract) noexcept {
   if (ua.kind == Kind::kZero) return Round(ub.negative, ub.significand, ub.exponent);
   if (ub.exponent > ua.exponent || (ub.exponent == ua.exponent && ub.significand > ua.significand))
     std::swap(ua, ub);
-  // 63 bits below each significand leave room for the rounding bit and a
-  // sticky bit after a one-bit cancellation.
-  const U128 large = U128{ua.significand} << 63;
-  U128 small = U128{ub.significand} << 63;
-  const int distance = ua.exponent - ub.exponent;
-  if (distance >= 127) {
-    small = 1;
-  } else if (distance > 0) {
-    const bool lost = (small & (ShiftLeft(1, distance) - 1)) != 0;
-    small = ShiftRight(small, distance) | U128{lost};
+  return AddOrdered(ua.negative, ua.exponent, ua.significand, ub.negative, ub.exponent,
+                    ub.significand);
+}
+
+// (x / y) * 2^exponent for two significands with their top bit set.
+Result DivideFinite(bool negative, std::uint64_t x, std::uint64_t y, int exponent) noexcept {
+  if (x >= y) {
+    // x / y = 1 + (q + r / y) / 2^64: q's last bit is the rounding bit.
+    const auto [q, r] = detail::DivideNormalized(detail::Words(x - y, 0), y);
+    const U128 m = (U128{1} << 127) | (U128{q} << 63) | U128{r != 0};
+    return RoundNormal(negative, m, exponent - 127);
   }
-  const int exponent = ua.exponent - 63;
-  if (ua.negative == ub.negative) return Round(ua.negative, large + small, exponent);
-  // An exact zero difference is +0 under rounding to nearest.
-  if (large == small) return Zero(false);
-  return Round(ua.negative, large - small, exponent);
+  // x / y = (q + r / y) / 2^64 with q >= 2^63: the remainder's share of a
+  // unit, above, at or below one half, encoded in 64 low bits.
+  const auto [q, r] = detail::DivideNormalized(detail::Words(x, 0), y);
+  const U128 twice = U128{r} * 2;
+  const std::uint64_t low = twice > y ? kIntegerBit | 1 : twice == y ? kIntegerBit : r != 0;
+  return RoundNormal(negative, (U128{q} << 64) | low, exponent - 128);
 }
 
 }  // namespace
@@ -172,6 +236,12 @@ Result Add(Operand a, Operand b) noexcept { return AddMagnitudes(a, b, false); }
 Result Sub(Operand a, Operand b) noexcept { return AddMagnitudes(a, b, true); }
 
 Result Mul(Operand a, Operand b) noexcept {
+  if (BothNormal(a, b)) [[likely]] {
+    const int exponent = (a.sign_exponent & kExponentMask) + (b.sign_exponent & kExponentMask) -
+                         2 * kLowestBitOffset;
+    return RoundNormal(((a.sign_exponent ^ b.sign_exponent) & kSignBit) != 0,
+                       detail::MulWide(a.significand, b.significand), exponent);
+  }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -186,6 +256,11 @@ Result Mul(Operand a, Operand b) noexcept {
 }
 
 Result Div(Operand a, Operand b) noexcept {
+  if (BothNormal(a, b)) [[likely]] {
+    return DivideFinite(((a.sign_exponent ^ b.sign_exponent) & kSignBit) != 0, a.significand,
+                        b.significand,
+                        (a.sign_exponent & kExponentMask) - (b.sign_exponent & kExponentMask));
+  }
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -198,22 +273,7 @@ Result Div(Operand a, Operand b) noexcept {
     return {Infinity(negative).bits, kZeroDivide};
   }
   if (ua.kind == Kind::kZero) return Zero(negative);
-
-  const std::uint64_t x = ua.significand;
-  const std::uint64_t y = ub.significand;
-  const int exponent = ua.exponent - ub.exponent;
-  if (x >= y) {
-    // x / y = 1 + (q + r / y) / 2^64: q's last bit is the rounding bit.
-    const auto [q, r] = detail::DivideNormalized(detail::Words(x - y, 0), y);
-    const U128 m = (U128{1} << 127) | (U128{q} << 63) | U128{r != 0};
-    return Round(negative, m, exponent - 127);
-  }
-  // x / y = (q + r / y) / 2^64 with q >= 2^63: the remainder's share of a
-  // unit, above, at or below one half, encoded in 64 low bits.
-  const auto [q, r] = detail::DivideNormalized(detail::Words(x, 0), y);
-  const U128 twice = U128{r} * 2;
-  const std::uint64_t low = twice > y ? kIntegerBit | 1 : twice == y ? kIntegerBit : r != 0;
-  return Round(negative, (U128{q} << 64) | low, exponent - 128);
+  return DivideFinite(negative, ua.significand, ub.significand, ua.exponent - ub.exponent);
 }
 
 std::int64_t RoundToInteger(Operand x) noexcept {

@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 namespace luntram::detail {
 
@@ -128,11 +129,20 @@ constexpr UInt128 ShiftRight(UInt128 m, int count) noexcept {
 
 // The quotient and remainder of a division whose quotient fits 64 bits:
 // the divisor has its top bit set and exceeds the numerator's high word.
+// On x86-64 that is the one divq instruction, which the precondition keeps
+// from faulting; the compiler's 128-bit operators would call the library's
+// division of two 128-bit numbers instead, several times as long, and twice
+// for the quotient and the remainder. Elsewhere the composed form's two
+// 64-bit divisions.
 constexpr WideQuotient DivideNormalized(UInt128 numerator, std::uint64_t divisor) noexcept {
   assert(divisor >> 63 == 1 && HighWord(numerator) < divisor);
-  if constexpr (kWideOperators)
-    return {static_cast<std::uint64_t>(numerator / divisor),
-            static_cast<std::uint64_t>(numerator % divisor)};
+#if defined(__x86_64__) && !defined(LUNTRAM_WIDE_COMPOSED)
+  if (!std::is_constant_evaluated()) {
+    std::uint64_t quotient = LowWord(numerator), remainder = HighWord(numerator);
+    asm("divq %[divisor]" : "+a"(quotient), "+d"(remainder) : [divisor] "rm"(divisor) : "cc");
+    return {quotient, remainder};
+  }
+#endif
   return composed::DivideNormalized(numerator, divisor);
 }
 

@@ -142,6 +142,9 @@ class Extended {
 inline void InitFloatingPoint() noexcept {}
 
 namespace detail {
+// Whether arithmetic leaves status flags behind: no flag outlives its operation here.
+inline constexpr bool kUnitFlags = false;
+
 // Throws EInvalidOp, EZeroDivide or EOverflow for the first fault in `faults`.
 [[noreturn]] void RaiseFloatingPointFault(unsigned faults);
 

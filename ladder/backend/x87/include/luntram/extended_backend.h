@@ -31,6 +31,9 @@ inline constexpr std::uint16_t kInvalid = 0x0001;
 inline constexpr std::uint16_t kZeroDivide = 0x0004;
 inline constexpr std::uint16_t kOverflow = 0x0008;
 inline constexpr std::uint16_t kRaising = kInvalid | kZeroDivide | kOverflow;
+// What fnclex clears: the six fault flags, the stack fault, the error
+// summary (the busy bit follows it).
+inline constexpr std::uint16_t kAnyFlag = 0x00FF;
 
 std::uint16_t ReadControlWord() noexcept;
 std::uint16_t ReadStatusWord() noexcept;
@@ -41,6 +44,10 @@ std::uint16_t ReadStatusWord() noexcept;
 void InitFloatingPoint() noexcept;
 
 namespace detail {
+// Whether arithmetic leaves status flags behind: the unit keeps sticky flags, which every inexact
+// step sets.
+inline constexpr bool kUnitFlags = true;
+
 // Throws EInvalidOp, EZeroDivide or EOverflow for the raising flag in
 // `status` after resetting the unit.
 [[noreturn]] void RaiseFloatingPointFault(std::uint16_t status);
@@ -103,8 +110,14 @@ class FloatingPointScope {
     asm volatile("fnstcw %0" : "=m"(caller_));
     if (caller_ != x87::kControlWord) asm volatile("fldcw %0" : : "m"(x87::kControlWord));
   }
+  // A flag clear costs several times a status read (about 58 cycles against
+  // a few on AMD Zen 5), and a parse whose value is computed in integers sets
+  // no flag: the flags are cleared only when some flag, of the parse or of
+  // the caller, is set.
   ~FloatingPointScope() {
-    ClearFloatingPointFlags();
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=a"(status));
+    if ((status & x87::kAnyFlag) != 0) ClearFloatingPointFlags();
     if (caller_ != x87::kControlWord) asm volatile("fldcw %0" : : "m"(caller_));
   }
   FloatingPointScope(const FloatingPointScope&) = delete;
