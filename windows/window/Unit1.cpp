@@ -503,18 +503,25 @@ void TForm1::ShowTableMenu(HWND panel, LPARAM screen_point) {
   if (chosen == kCopyOrdersCommand) CopyOrders();
 }
 
-// Stale cells in the button text colour dimmed towards the face only as far
-// as stays readable on it; every other panel in the button text colour, on
-// the face colour.
+// Stale cells in the scheme's own dimmed text colour where it is readable on
+// the face (a high-contrast scheme's is), else in the button text colour
+// dimmed towards the face only as far as stays readable; every other panel
+// in the button text colour, on the face colour.
 LRESULT TForm1::PanelTextColour(HDC dc, HWND panel) const {
   bool stale = false;
   for (int cell = EntryCell(1); cell <= kLastPanel; ++cell) {
     if (Panel(cell) == panel) stale = stale_.IsStale(cell);
   }
   const COLORREF text = GetSysColor(COLOR_BTNTEXT);
-  SetTextColor(dc, stale ? ColourRef(form::DimmedTextColour(Colour(text),
-                                                            Colour(GetSysColor(COLOR_BTNFACE))))
-                         : text);
+  COLORREF colour = text;
+  if (stale) {
+    const form::Rgb face = Colour(GetSysColor(COLOR_BTNFACE));
+    const form::Rgb grey = Colour(GetSysColor(COLOR_GRAYTEXT));
+    colour = ColourRef(form::ContrastRatio(grey, face) >= form::kDimmedTextContrast
+                           ? grey
+                           : form::DimmedTextColour(Colour(text), face));
+  }
+  SetTextColor(dc, colour);
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 

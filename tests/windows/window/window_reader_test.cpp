@@ -469,6 +469,9 @@ struct SchemeRow {
   const char* name;
   // Empty: the system's own scheme.
   std::map<int, COLORREF> colours;
+  // Whether the scheme's own dimmed text colour is readable on its face, and
+  // so is the one a stale cell takes.
+  bool own_grey_readable = false;
 };
 
 void PrintTo(const SchemeRow& row, std::ostream* out) { *out << row.name; }
@@ -476,7 +479,8 @@ void PrintTo(const SchemeRow& row, std::ostream* out) { *out << row.name; }
 class StaleContrastTest : public WindowReaderTest, public testing::WithParamInterface<SchemeRow> {};
 
 // On the screen, after a failed command, a stale cell's text keeps 4.5:1
-// against its face, and stays dimmer than a current cell's.
+// against its face, and stays dimmer than a current cell's; a scheme whose
+// own dimmed colour is readable (a high-contrast one) keeps it.
 TEST_P(StaleContrastTest, StaleTextIsReadableOnTheScreen) {
   const SchemeColours scheme(GetParam().colours);
   Show();
@@ -508,6 +512,10 @@ TEST_P(StaleContrastTest, StaleTextIsReadableOnTheScreen) {
   EXPECT_GE(stale.contrast, form::kLeastTextContrast);
   EXPECT_LT(stale.contrast, current.contrast);
   EXPECT_EQ(stale.face, current.face);
+  if (GetParam().own_grey_readable) {
+    const COLORREF grey = GetSysColor(COLOR_GRAYTEXT);
+    EXPECT_EQ(stale.text, (form::Rgb{GetRValue(grey), GetGValue(grey), GetBValue(grey)}));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,13 +527,15 @@ INSTANTIATE_TEST_SUITE_P(
                                {COLOR_BTNTEXT, RGB(255, 255, 255)},
                                {COLOR_GRAYTEXT, RGB(0x3F, 0xF2, 0x3F)},
                                {COLOR_3DHILIGHT, RGB(255, 255, 255)},
-                               {COLOR_3DSHADOW, RGB(255, 255, 255)}}},
+                               {COLOR_3DSHADOW, RGB(255, 255, 255)}},
+                              true},
                     SchemeRow{"HighContrastWhite",
                               {{COLOR_BTNFACE, RGB(255, 255, 255)},
                                {COLOR_BTNTEXT, RGB(0, 0, 0)},
                                {COLOR_GRAYTEXT, RGB(0x60, 0, 0)},
                                {COLOR_3DHILIGHT, RGB(0, 0, 0)},
-                               {COLOR_3DSHADOW, RGB(0, 0, 0)}}},
+                               {COLOR_3DSHADOW, RGB(0, 0, 0)}},
+                              true},
                     // A dark scheme whose grey is near its face.
                     SchemeRow{"Dark",
                               {{COLOR_BTNFACE, RGB(0x2B, 0x2B, 0x2B)},
