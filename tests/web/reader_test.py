@@ -321,6 +321,22 @@ class ReaderTree(unittest.TestCase):
             self.assertEqual({d for row in table_rows(Tree(driver)) for _, _, d in row}, {""})
             self.assertEqual(axe_violations(driver), [])
 
+            # Every written-out failure after a completed command: a reader
+            # hears the stale word on exactly its cells.
+            self.assertTrue(BEHAVIOUR["failures"])
+            for failure in BEHAVIOUR["failures"]:
+                run(driver, entry="1,30000")
+                run(driver, entry=failure["entry"])
+                close_dialog(driver)
+                expected = {f"Panel{p}" for p in failure["stale"]}
+                rows = table_rows(Tree(driver))
+                heard = {f"Panel{panel}" for row, panels in enumerate(CELLS, 1)
+                         for panel, (_, _, description) in zip(panels, rows[row][1:])
+                         if description == STALE}
+                self.assertEqual(heard, expected, failure["entry"])
+                self.assertEqual({d for row in rows for _, _, d in row}, {"", STALE},
+                                 failure["entry"])
+
 
 class StaleContrast(unittest.TestCase):
     def test_dimmed_text_readable_and_still_dimmer_in_each_scheme(self):

@@ -1,6 +1,7 @@
 // The window fits its visible controls: compact at the first showing, one
 // step per revealed table row, and it is placed once, from its full size,
-// centred on the whole desktop.
+// centred on the whole desktop. The sizes are those of the form's behaviour
+// written out for every front end (tests/support/form_behaviour.tsv).
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -9,13 +10,26 @@
 #include <QTest>
 
 #include "Unit1.h"
+#include "form_behaviour.h"
 #include "form_test_support.h"
 #include "window_fit.h"
 
 namespace {
 
-constexpr QSize kCompact(426, 81);
-constexpr QSize kFull(426, 305);
+using luntram::test::ExpectedBehaviour;
+
+QSize Compact() { return {ExpectedBehaviour().compact.width, ExpectedBehaviour().compact.height}; }
+QSize Full() { return {ExpectedBehaviour().full.width, ExpectedBehaviour().full.height}; }
+
+// The client heights as the panels are shown in number order.
+QList<int> RevealedHeights() {
+  QList<int> heights;
+  for (int panel = luntram::kFirstPanel; panel <= luntram::kLastPanel; ++panel) {
+    const auto found = ExpectedBehaviour().reveal.find("Panel" + std::to_string(panel));
+    if (found != ExpectedBehaviour().reveal.end()) heights << found->second;
+  }
+  return heights;
+}
 
 // Records the client size after every resize of the watched window.
 class ResizeSpy : public QObject {
@@ -53,9 +67,9 @@ class FormSizeTest : public QObject {
   void cleanup() { form_.reset(); }
 
   void opensCompactWhereTheFullWindowIsCentred() {
-    QCOMPARE(form_->size(), kCompact);
+    QCOMPARE(form_->size(), Compact());
     const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
-    const QSize full = kFull + FrameOf(*form_);
+    const QSize full = Full() + FrameOf(*form_);
     QCOMPARE(form_->frameGeometry().topLeft(),
              QPoint(std::max(0, (desktop.width() - full.width()) / 2),
                     std::max(0, (desktop.height() - full.height()) / 2)));
@@ -73,8 +87,9 @@ class FormSizeTest : public QObject {
     const QPoint corner = form_->frameGeometry().topLeft();
     ResizeSpy spy(form_.get());
     form_->Button1->click();
-    QCOMPARE(spy.heights, (QList<int>{113, 137, 161, 185, 209, 233, 257, 281, 305}));
-    QCOMPARE(spy.widths, QList<int>(spy.heights.size(), 426));
+    QCOMPARE(spy.heights, RevealedHeights());
+    QVERIFY(!spy.heights.isEmpty());
+    QCOMPARE(spy.widths, QList<int>(spy.heights.size(), Full().width()));
     QCOMPARE(form_->frameGeometry().topLeft(), corner);
   }
 
@@ -90,7 +105,7 @@ class FormSizeTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     QCOMPARE(spy.heights, QList<int>());
     QCOMPARE(form_->frameGeometry(), placed);
-    QCOMPARE(form_->size(), kFull);
+    QCOMPARE(form_->size(), Full());
   }
 
   void failedFirstCommandLeavesItCompact() {
@@ -100,7 +115,7 @@ class FormSizeTest : public QObject {
     form_->Button1->click();
     QCOMPARE(recorder.failures.size(), std::size_t(1));
     QCOMPARE(spy.heights, QList<int>());
-    QCOMPARE(form_->size(), kCompact);
+    QCOMPARE(form_->size(), Compact());
     QVERIFY(form_->Panel1->isHidden());
   }
 

@@ -44,20 +44,6 @@ void SetClipboardText(std::wstring_view text) {
   CloseClipboard();
 }
 
-// The clipboard's Unicode text as UTF-8.
-std::string ClipboardText() {
-  if (!OpenClipboard(nullptr)) return "(clipboard not opened)";
-  std::wstring text;
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = units;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return Utf8(text);
-}
-
 // Records the entries of every menu the form opens and chooses the first.
 class MenuChooser final : public win::Subclass {
  public:

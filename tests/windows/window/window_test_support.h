@@ -26,6 +26,20 @@ inline NumberFormat CommaFormat() {
 }
 inline NumberFormat PointFormat() { return {*Separator::FromUtf8("."), *Separator::FromUtf8(",")}; }
 
+// The clipboard's Unicode text as UTF-8.
+inline std::string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return "(clipboard not opened)";
+  std::wstring text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = units;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return Utf8(text);
+}
+
 struct RecordedBox {
   win::Box box;
   bool form_enabled = true;
