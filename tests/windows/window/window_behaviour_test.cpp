@@ -172,8 +172,8 @@ TEST_P(WorkedLadderTest, TheTableAsAReaderGetsIt) {
 }
 
 // Ctrl+C puts the table on the clipboard as the written-out table shows it,
-// in the form's tab-separated text (lines ended by a line feed alone, as the
-// window writes them).
+// in the form's tab-separated text with Windows line ends (a carriage return
+// before each line feed).
 TEST_P(WorkedLadderTest, TheCopiedTableIsTheShownOne) {
   Show();
   RunWorked(GetParam());
@@ -183,7 +183,12 @@ TEST_P(WorkedLadderTest, TheCopiedTableIsTheShownOne) {
   for (std::size_t row = 0; row < shown.size(); ++row)
     for (std::size_t column = 0; column < 4; ++column) rows[row][column] = shown[row][column].text;
   CopyByKey();
-  EXPECT_EQ(ClipboardText(), form::TabSeparated(rows));
+  std::string expected;
+  for (const char c : form::TabSeparated(rows)) {
+    if (c == '\n') expected += '\r';
+    expected += c;
+  }
+  EXPECT_EQ(ClipboardText(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, WorkedLadderTest, testing::Values("Buy", "Sell"),
