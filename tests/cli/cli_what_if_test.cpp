@@ -150,6 +150,10 @@ const BadValue kBadValues[] = {
     {"LotStepZero",
      {"--orders", "--lot-step", "0"},
      "option --lot-step takes a number above 0, not '0'"},
+    // Above 0, but a denormal value, which the lot form shows as 0.
+    {"LotStepShownAsZero",
+     {"--orders", "--lot-step", "1e-4940"},
+     "option --lot-step takes a number above 0, not '1e-4940'"},
     // The quoted text is escaped as every reason is.
     {"ValueWithControls",
      {"--levels", "8\x1b[2J"},
@@ -196,10 +200,10 @@ TEST(WhatIfHelp, ListsEveryNewOption) {
   const ProgramResult result = RunLadderProgram({{"--help"}});
   EXPECT_EQ(result.exit_code, kExitDone);
   for (const char* option :
-       {"  --levels N", "  --multiplier M", "  --step PIPS", "  --contract UNITS",
-        "  --leverage N", "  --balance MONEY", "  --commission MONEY", "  --swap MONEY",
-        "  --nights N", "  --rate R", "  --stop-out PERCENT", "  --csv", "  --bom", "  --orders",
-        "  --digits D", "  --lot-step S", "_value", "level;type;volume;price;take_profit"})
+       {"  --levels N", "  --multiplier M", "  --step PIPS", "  --contract UNITS", "  --leverage N",
+        "  --balance MONEY", "  --commission MONEY", "  --swap MONEY", "  --nights N", "  --rate R",
+        "  --stop-out PERCENT", "  --csv", "  --bom", "  --orders", "  --digits D",
+        "  --lot-step S", "_value", "level;type;volume;price;take_profit"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
