@@ -1,5 +1,7 @@
 #include "luntram/table_exports.h"
 
+#include <cassert>
+
 #include "luntram/order_form.h"
 
 namespace luntram::form {
@@ -66,6 +68,7 @@ bool Positive(std::string_view text) {
 
 // a < b for two texts above 0 with the same number of decimal places.
 bool Below(std::string_view a, std::string_view b) {
+  assert(Positive(a) && Positive(b));
   const std::size_t a_integer = a.find('.') == std::string_view::npos ? a.size() : a.find('.');
   const std::size_t b_integer = b.find('.') == std::string_view::npos ? b.size() : b.find('.');
   if (a_integer != b_integer) return a_integer < b_integer;
@@ -106,7 +109,7 @@ std::optional<std::string> OrdersProblem(const WhatIfLadder& ladder, int digits,
     const std::size_t level = k + 1;
     if (!Positive(line.volume))
       return LevelProblem(
-          level, "volume " + line.volume + " is not above 0 (its lot is below " + "the lot step)");
+          level, "volume " + line.volume + " is not above 0 (its lot is below the lot step)");
     if (!Positive(line.price))
       return LevelProblem(level, "price " + line.price + " is not above 0");
     if (!Positive(line.take_profit))

@@ -200,10 +200,10 @@ TEST(WhatIfHelp, ListsEveryNewOption) {
   const ProgramResult result = RunLadderProgram({{"--help"}});
   EXPECT_EQ(result.exit_code, kExitDone);
   for (const char* option :
-       {"  --levels N", "  --multiplier M", "  --step PIPS", "  --contract UNITS", "  --leverage N",
-        "  --balance MONEY", "  --commission MONEY", "  --swap MONEY", "  --nights N", "  --rate R",
-        "  --stop-out PERCENT", "  --csv", "  --bom", "  --orders", "  --digits D",
-        "  --lot-step S", "_value", "level;type;volume;price;take_profit"})
+       {"  --levels N", "  --multiplier M", "  --step PIPS", "  --contract UNITS",
+        "  --leverage N", "  --balance MONEY", "  --commission MONEY", "  --swap MONEY",
+        "  --nights N", "  --rate R", "  --stop-out PERCENT", "  --csv", "  --bom", "  --orders",
+        "  --digits D", "  --lot-step S", "_value", "level;type;volume;price;take_profit"})
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
 }
 
