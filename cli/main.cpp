@@ -17,6 +17,7 @@
 #include "luntram/ladder_command.h"
 #include "luntram/separators.h"
 #include "luntram/shipped_text.h"
+#include "luntram/table_exports.h"
 #include "luntram/what_if_report.h"
 #include "options.h"
 #include "output.h"
@@ -151,6 +152,13 @@ int RunWhatIfForm(const RunRequest& request, const form::WhatIfPlan& plan) {
   const InputTexts& in = request.inputs;
   const form::WhatIfReport report =
       form::RunWhatIf({in.entry, in.lot, in.direction, in.pips}, plan);
+  if (request.form == OutputForm::Orders && report.completed) {
+    // Orders a platform would refuse in part are not written at all.
+    if (auto problem = form::OrdersProblem(report.ladder, plan.order_digits, plan.lot_step)) {
+      WriteError(Escaped(*problem) + "\n");
+      return kExitCommandFailed;
+    }
+  }
   const bool written = WriteOutput(RenderWhatIf(request.form, report, plan, request.bom));
   if (report.error) WriteError(Escaped(*report.error) + "\n");
   if (!written) return kExitOutputFailed;

@@ -4,6 +4,7 @@
 #include "luntram/format.h"
 #include "luntram/ladder_command.h"
 #include "luntram/money_form.h"
+#include "luntram/order_form.h"
 #include "luntram/what_if_settings.h"
 
 namespace luntram::form {
@@ -103,6 +104,9 @@ std::variant<WhatIfPlan, SettingProblem> ReadWhatIfPlan(const WhatIfTexts& texts
   if (auto e = Read(texts.digits, "digits", SettingRule::OrderDigits, digits)) return *e;
   plan.order_digits = static_cast<int>(detail::RoundToInteger(digits));
   if (auto e = Read(texts.lot_step, "lot-step", SettingRule::AboveZero, plan.lot_step)) return *e;
+  if (texts.lot_step && !IsLotStep(plan.lot_step))
+    return SettingProblem{
+        "lot-step", "option --lot-step takes a number above 0, not '" + *texts.lot_step + "'"};
   return plan;
 }
 

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kLotDigits = 15;
 constexpr int kSignificandFractionBits = 63;
+// 2^56 < 10^17, the largest factor MultiplyAdd takes.
+constexpr int kDoublingsPerStep = 56;
 
 // Unsigned integers as decimal digit strings, most significant first: the
 // numbers here reach far beyond 64 bits only for absurd prices, and strings
@@ -102,7 +104,11 @@ std::string OrderPrice(const Extended& price, int digits) {
   Digits n = std::to_string(bits.significand);
   for (int i = 0; i < digits; ++i) MultiplyAdd(n, 10);
   if (power >= 0) {
-    for (int i = 0; i < power; ++i) MultiplyAdd(n, 2);
+    // Doubled in steps of up to kDoublingsPerStep at once: one at a time is
+    // quadratic in the length, about 16 000 passes over 4 900 digits for
+    // each price near the largest value.
+    for (int left = power; left > 0; left -= kDoublingsPerStep)
+      MultiplyAdd(n, std::uint64_t(1) << std::min(left, kDoublingsPerStep));
   } else {
     // Halved -power times: the last bit shifted out is the half, the ones
     // before it whether anything lies beyond the half.
@@ -121,8 +127,8 @@ std::string OrderPrice(const Extended& price, int digits) {
 std::string OrderVolume(const Extended& lot, const Extended& step) {
   if (const char* text = NonFinite(lot)) return text;
   const Decimal l = LotDecimal(lot);
+  assert(IsLotStep(step));
   const Decimal s = LotDecimal(step);
-  assert(!IsZero(s.n) && !s.negative);
   const std::uint64_t step_units = std::stoull(s.n);
   // floor(l / s) = floor(l.n * 10^(l.power - s.power) / s.n); a negative
   // power divides first, which floors the same way.
@@ -143,6 +149,10 @@ std::string OrderVolume(const Extended& lot, const Extended& step) {
     Normalize(count);
   }
   return WithPoint(count, places, l.negative && !IsZero(count));
+}
+
+bool IsLotStep(const Extended& step) {
+  return step > 0 && NonFinite(step) == nullptr && !IsZero(LotDecimal(step).n);
 }
 
 }  // namespace luntram

@@ -115,13 +115,54 @@ def check_json(args, rows, summary):
         assert document["summary"][name + "_value"] == float(value), name
 
 
-def check_orders(ladder, digits, lot_step):
+def orders_arguments(ladder, digits, lot_step):
     direction, entry, lot, pips, levels, factor, step = ladder
-    args = ["--entry", entry, "--lot", lot, "--direction", direction, "--pips", pips,
+    return ["--entry", entry, "--lot", lot, "--direction", direction, "--pips", pips,
             "--levels", str(levels), "--multiplier", factor, "--step", step,
             "--decimal-separator", ",", "--orders", "--digits", str(digits),
             "--lot-step", lot_step]
-    text = run(args).decode("ascii")
+
+
+def check_orders_refused(ladder, digits, lot_step, level, expected_problem):
+    """Orders a platform would refuse in part: nothing on standard output,
+    exit 1, the problem of the first such level. `expected_problem` is a
+    function of that level's oracle texts: volume, price, take-profit."""
+    done = subprocess.run(PROGRAM + orders_arguments(ladder, digits, lot_step),
+                          capture_output=True, env={"LC_ALL": "C"}, check=False)
+    _, entries, lots, profits = oracle.ladder(*ladder)
+    k = level - 1
+    texts = (oracle.order_volume(lots[k], oracle.value_of(lot_step)),
+             oracle.order_price(entries[k], digits), oracle.order_price(profits[k], digits))
+    want = f"no orders written: level {level}'s {expected_problem(*texts)}\n"
+    assert (done.returncode, done.stdout, done.stderr.decode()) == (1, b"", want), \
+        (done.returncode, done.stdout[:80], done.stderr, want)
+
+
+# Orders a platform would refuse in part: (ladder, digits, lot step, the
+# first level at fault, its problem from that level's texts).
+REFUSED = [
+    # 75 pips on a price of 150: the take-profit 150,25075 is the entry itself
+    # at 2 places.
+    (oracle.LADDERS[2], 2, "1", 1,
+     lambda volume, price, profit: f"take-profit {profit} is not above its price {price}"),
+    (oracle.LADDERS[3], 0, "0,01", 1,
+     lambda volume, price, profit: f"take-profit {profit} is not below its price {price}"),
+    # A lot of 0,01 below a step of 0,02.
+    (oracle.LADDERS[0], 5, "0,02", 1,
+     lambda volume, price, profit:
+     f"volume {volume} is not above 0 (its lot is below the lot step)"),
+    # Steps of 5000 pips take a Buy's entries below 0 at level 8.
+    (("Buy", "1,30000", "0,01", "50", 20, "2", "5000"), 5, "0,01", 8,
+     lambda volume, price, profit: f"price {price} is not above 0"),
+    # A Sell's take-profit below 0 at level 1.
+    (("Sell", "0,0001", "0,01", "50", 3, "2", "50"), 5, "0,01", 1,
+     lambda volume, price, profit: f"take-profit {profit} is not above 0"),
+]
+
+
+def check_orders(ladder, digits, lot_step):
+    direction, _, _, _, levels, _, _ = ladder
+    text = run(orders_arguments(ladder, digits, lot_step)).decode("ascii")
     lines = list(csv.reader(io.StringIO(text, newline=""), delimiter=";", strict=True))
     assert lines[0] == ["level", "type", "volume", "price", "take_profit"], lines[0]
     _, entries, lots, profits = oracle.ladder(*ladder)
@@ -151,7 +192,7 @@ def main():
             failures += 1
             print(f"FAILED {name}: {failure}")
     orders = [(oracle.LADDERS[0], 5, "0,01"), (oracle.LADDERS[1], 3, "0,05"),
-              (oracle.LADDERS[2], 2, "1"), (("Buy", "1,30000", "0,01", "50", 8, "2", "50"), 5,
+              (oracle.LADDERS[2], 4, "1"), (("Buy", "1,30000", "0,01", "50", 8, "2", "50"), 5,
                                            "0,01")]
     for ladder, digits, lot_step in orders:
         try:
@@ -165,9 +206,16 @@ def main():
             # 1,296375, which the table shows as 1,29638; the order rounds
             # the exact value.
             assert lines[3][3] == "1.29637", lines[3]
+    for ladder, digits, lot_step, level, problem in REFUSED:
+        try:
+            check_orders_refused(ladder, digits, lot_step, level, problem)
+        except AssertionError as failure:
+            failures += 1
+            print(f"FAILED refused orders {ladder} {digits} {lot_step}: {failure}")
     if failures:
         sys.exit(1)
-    print(f"{len(CASES)} CSV and JSON cases and {len(orders)} orders files read back")
+    print(f"{len(CASES)} CSV and JSON cases and {len(orders)} orders files read back, "
+          f"{len(REFUSED)} refused")
 
 
 if __name__ == "__main__":

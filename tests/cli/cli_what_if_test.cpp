@@ -150,6 +150,10 @@ const BadValue kBadValues[] = {
     {"LotStepZero",
      {"--orders", "--lot-step", "0"},
      "option --lot-step takes a number above 0, not '0'"},
+    // Above 0, but a denormal value, which the lot form shows as 0.
+    {"LotStepShownAsZero",
+     {"--orders", "--lot-step", "1e-4940"},
+     "option --lot-step takes a number above 0, not '1e-4940'"},
     // The quoted text is escaped as every reason is.
     {"ValueWithControls",
      {"--levels", "8\x1b[2J"},

@@ -106,6 +106,33 @@ INSTANTIATE_TEST_SUITE_P(Defaults, WindowOrders,
                            return std::string(row.param.direction);
                          });
 
+// Lots below the lot step, and prices that leave a take-profit at the
+// entry, are orders a platform would refuse in part: nothing is copied.
+TEST_F(TableExports, WindowOrdersThatAPlatformWouldRefuseAreNothing) {
+  struct Row {
+    std::array<const char*, 4> inputs;
+    const char* problem;
+  };
+  for (const Row& row :
+       {Row{{"1,30000", "0,001", "Buy", "50"},
+            "no orders written: level 1's volume 0.00 is not above 0 (its lot is below the "
+            "lot step)"},
+        Row{{"1,30000", "0,01", "Sell", "-50"},
+            "no orders written: level 1's take-profit 1.30050 is not below its price 1.30000"},
+        Row{{"0,0001", "0,01", "Sell", "50"},
+            "no orders written: level 1's take-profit -0.00040 is not above 0"},
+        Row{{"1,30000", "0,01", "Buy", "0,1"},
+            "no orders written: level 1's take-profit 1.30000 is not above its price 1.30000"}}) {
+    FakeWindow<> window({row.inputs[0], row.inputs[1], row.inputs[2], row.inputs[3]});
+    RunLadderCommand(window);
+    EXPECT_EQ(form::WindowOrders(CurrentLadderState(), true), std::nullopt) << row.inputs[1];
+    WhatIfLadder ladder;
+    RunWhatIfLadder({row.inputs[0], row.inputs[1], row.inputs[2], row.inputs[3]}, LadderShape{},
+                    false, ladder);
+    EXPECT_EQ(form::OrdersProblem(ladder, form::kOrderDigits, form::DefaultLotStep()), row.problem);
+  }
+}
+
 // Values that no command's first level gives: neither direction.
 TEST_F(TableExports, WindowOrdersOfNoLadderAreNothing) {
   LadderState state;

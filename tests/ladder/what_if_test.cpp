@@ -488,6 +488,28 @@ TEST_F(WhatIf, OrderPricesRoundTheExactValueHalfToEven) {
   }
 }
 
+// Every digit of the largest finite value, (2^64 - 1) * 2^16320, and of its
+// negative: 4 933 integer digits, then the places.
+TEST_F(WhatIf, OrderPricesOfTheLargestValuesAreWhole) {
+  constexpr std::string_view kFirst = "118973149535723176502126";
+  constexpr std::string_view kLast = "604419552086811989770240";
+  constexpr std::size_t kIntegerDigits = 4933;
+  for (const std::uint16_t sign : {std::uint16_t(0), kSignBit}) {
+    const Extended largest = FromBits({std::uint16_t(sign | 0x7FFE), ~std::uint64_t(0)});
+    for (const int digits : {0, 2, kMaxOrderDigits}) {
+      const std::string text = OrderPrice(largest, digits);
+      const std::size_t sign_length = sign != 0 ? 1 : 0;
+      const std::size_t places = digits > 0 ? std::size_t(digits) + 1 : 0;
+      ASSERT_EQ(text.size(), sign_length + kIntegerDigits + places) << digits;
+      EXPECT_EQ(text.substr(0, sign_length), sign != 0 ? "-" : "");
+      EXPECT_EQ(text.substr(sign_length, kFirst.size()), kFirst);
+      EXPECT_EQ(text.substr(sign_length + kIntegerDigits - kLast.size(), kLast.size()), kLast);
+      const std::string point = digits > 0 ? "." + std::string(std::size_t(digits), '0') : "";
+      EXPECT_EQ(text.substr(sign_length + kIntegerDigits), point);
+    }
+  }
+}
+
 TEST_F(WhatIf, OrderVolumesRoundDownToTheLotStep) {
   struct Row {
     const char* lot;
@@ -503,6 +525,20 @@ TEST_F(WhatIf, OrderVolumesRoundDownToTheLotStep) {
   }
   // 0,1 * 3 in extended is not 0,3 exactly; its lot form is.
   EXPECT_EQ(OrderVolume(Value("0,1") * 3, Value("0,1")), "0.3");
+}
+
+// A lot step must show as a lot: the lot form writes a denormal value as 0,
+// and no volume is a multiple of 0.
+TEST_F(WhatIf, LotStepsAreAboveZeroInTheLotForm) {
+  struct Row {
+    const char* step;
+    bool usable;
+  };
+  for (const Row& row :
+       {Row{"0,01", true}, Row{"1e-30", true}, Row{"1e-4931", true}, Row{"1e4000", true},
+        Row{"1e-4940", false}, Row{"0", false}, Row{"-0", false}, Row{"-0,01", false}})
+    EXPECT_EQ(IsLotStep(Value(row.step)), row.usable) << row.step;
+  EXPECT_FALSE(IsLotStep(FromBits({0x7FFF, kIntegerBit})));  // infinity
 }
 
 // ---- the settings' texts -----------------------------------------------------

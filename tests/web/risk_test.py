@@ -165,6 +165,30 @@ class RiskSection(unittest.TestCase):
             self.assertEqual(driver.execute_script(
                 "return document.cookie + localStorage.length + sessionStorage.length"), "00")
 
+    def test_orders_a_platform_would_refuse_are_not_offered(self):
+        # A Sell from 0,0001 takes its profit 50 pips lower, below 0.
+        message = "no orders written: level 1's take-profit -0.00040 is not above 0"
+        with tempfile.TemporaryDirectory(prefix="luntram-downloads-") as folder, \
+                chromium("ru-RU") as driver, serve(SITE) as address:
+            driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": folder})
+            start(driver, address)
+            entry = driver.find_element(By.ID, "Edit1")
+            entry.clear()
+            entry.send_keys("0,0001")
+            Select(driver.find_element(By.ID, "ComboBox2")).select_by_visible_text("Sell")
+            for button in ("export-orders", "copy-orders"):
+                driver.execute_script(
+                    "document.getElementById('risk-status').textContent = ''")
+                driver.find_element(By.ID, button).click()
+                self.assertEqual(driver.find_element(By.ID, "risk-status").text, message, button)
+            # The table and the CSV are still there.
+            self.assertEqual(len(table(driver)["rows"]), 8)
+            driver.find_element(By.ID, "export-csv").click()
+            wait_for_file(folder, "luntram-ladder.csv")
+            self.assertEqual(sorted(p.name for p in Path(folder).iterdir()),
+                             ["luntram-ladder.csv"])
+
     def test_a_bad_value_is_answered_beside_its_field(self):
         with chromium("ru-RU") as driver, serve(SITE) as address:
             start(driver, address)

@@ -97,10 +97,17 @@
     return kind === 'csv' ? answer.csv : answer.orders;
   }
 
+  // Why there is no file: the orders' own problem, or no ladder.
+  function noFile() {
+    if (last === null) return;
+    status.textContent = last.ordersProblem !== null ? last.ordersProblem :
+      'Нет ордеров: лестница не рассчитана.';
+  }
+
   function download(kind) {
     const text = fileText(kind);
     if (text === '') {
-      if (last !== null) status.textContent = 'Нет ордеров: лестница не рассчитана.';
+      noFile();
       return;
     }
     const type = kind === 'csv' ? 'text/csv;charset=utf-8' : 'text/plain;charset=utf-8';
@@ -118,7 +125,7 @@
   function copy(kind) {
     const text = fileText(kind);
     if (text === '') {
-      if (last !== null) status.textContent = 'Нет ордеров: лестница не рассчитана.';
+      noFile();
       return;
     }
     navigator.clipboard.writeText(text).then(

@@ -124,7 +124,9 @@ Module['reloadSeparators'] = (inputs) => {
 
 // The section "Риск и экспорт" (page_risk.cpp): the ladder's four inputs and
 // the eleven settings' texts in; a problem with one setting, or the table's
-// columns and rows, the summary, the failure's text and the two files.
+// columns and rows, the summary, the failure's text and the two files, and
+// why the orders file is empty when the ladder ran but its orders would be
+// refused.
 Module['risk'] = (fields) => {
   let text = '';
   for (let i = 0; i < fields.length; ++i) text += fields[i] + kFieldEnd;
@@ -133,7 +135,8 @@ Module['risk'] = (fields) => {
   const size = encoder.encodeInto(text, HEAPU8.subarray(at, at + room)).written;
   const answerAt = _luntram_risk(size);
   const all = decoder.decode(HEAPU8.subarray(answerAt, answerAt + _luntram_risk_answer_size()));
-  const result = {problem: null, columns: [], rows: [], summary: null, error: null, csv: '', orders: ''};
+  const result = {problem: null, columns: [], rows: [], summary: null, error: null, csv: '', orders: '',
+    ordersProblem: null};
   for (const record of all.split(kRecordEnd)) {
     const parts = record.split(kFieldEnd).slice(0, -1);
     const tag = parts[0];
@@ -144,6 +147,7 @@ Module['risk'] = (fields) => {
     else if (tag === 'error') result.error = parts[1];
     else if (tag === 'csv') result.csv = parts[1];
     else if (tag === 'orders') result.orders = parts[1];
+    else if (tag === 'orders-problem') result.ordersProblem = parts[1];
   }
   return result;
 };

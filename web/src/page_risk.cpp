@@ -48,7 +48,8 @@ std::optional<std::string> Given(std::string_view text) {
 // The answer: a problem record (the setting's field and the message), or
 // the columns' names, a row of texts per level, the summary, the error box's
 // text when the ladder failed, the CSV file and the orders file (empty for
-// a failed ladder).
+// a failed ladder, and for orders a platform would refuse in part, whose
+// reason follows).
 void AnswerRisk(const std::array<std::string_view, kRiskFields>& in) {
   form::WhatIfTexts texts;
   std::optional<std::string>* settings[] = {&texts.levels,     &texts.multiplier, &texts.step,
@@ -95,9 +96,19 @@ void AnswerRisk(const std::array<std::string_view, kRiskFields>& in) {
   for (const auto& line : csv) lines.emplace_back(line.begin(), line.end());
   Begin("csv");
   Field(form::CsvText(lines, form::CsvDelimiter(DecimalMark())));
+  // Orders a platform would refuse in part are not offered; the reason is.
+  std::optional<std::string> orders_problem;
+  std::string orders;
+  if (report.completed) {
+    orders_problem = form::OrdersProblem(report.ladder, plan.order_digits, plan.lot_step);
+    if (!orders_problem) orders = form::OrdersText(report.ladder, plan.order_digits, plan.lot_step);
+  }
   Begin("orders");
-  Field(report.completed ? form::OrdersText(report.ladder, plan.order_digits, plan.lot_step)
-                         : std::string());
+  Field(orders);
+  if (orders_problem) {
+    Begin("orders-problem");
+    Field(*orders_problem);
+  }
 }
 
 }  // namespace

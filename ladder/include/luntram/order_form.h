@@ -24,4 +24,8 @@ std::string OrderPrice(const Extended& price, int digits);
 // or "NAN".
 std::string OrderVolume(const Extended& lot, const Extended& step);
 
+// Whether `step` can be a lot step for OrderVolume: above 0 and not 0 in the
+// lot form, which shows a denormal value as 0.
+bool IsLotStep(const Extended& step);
+
 }  // namespace luntram

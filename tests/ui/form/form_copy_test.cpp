@@ -166,6 +166,16 @@ class FormCopyTest : public QObject {
     QCOMPARE(form_->LadderOrders(), QString());
   }
 
+  // A Sell from 0,0001 takes its profit 50 pips lower, below 0: orders a
+  // platform would refuse in part are not copied either.
+  void noOrdersThatAPlatformWouldRefuse() {
+    RunCommand("0,0001", "Sell");
+    QGuiApplication::clipboard()->setText(kUntouched);
+    ChooseFromTableMenu(3);
+    QCOMPARE(Clipboard(), kUntouched);
+    QCOMPARE(form_->LadderOrders(), QString());
+  }
+
  private:
   // Opens a table cell's context menu and takes its entry `entry` (1 first)
   // with the keys.

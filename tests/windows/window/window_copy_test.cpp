@@ -239,6 +239,18 @@ TEST_F(WindowCopyTest, TheTablesContextMenuCopiesTheOrders) {
   EXPECT_EQ(ClipboardText(), Utf8(kUntouched));
 }
 
+// A Sell from 0,0001 takes its profit 50 pips lower, below 0: orders a
+// platform would refuse in part are not copied either.
+TEST_F(WindowCopyTest, OrdersThatAPlatformWouldRefuseAreNotCopied) {
+  RunCommand("0,0001", "Sell");
+  ASSERT_TRUE(boxes_.empty());
+  SetClipboardText(kUntouched);
+  MenuChooser chooser(Form().Handle());
+  chooser.pick = 3;
+  OpenTableMenu(20);
+  EXPECT_EQ(ClipboardText(), Utf8(kUntouched));
+}
+
 // A failed command leaves its unwritten cells dimmed until a command
 // completes, in one colour that keeps 4.5:1 against the face; every other
 // panel keeps the button text colour.
