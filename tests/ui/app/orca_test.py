@@ -127,6 +127,11 @@ def run(program, ladder_program, work, errors):
         reader_test.xdotool("mousemove", "--window", window, "213", "68", "click", "1")
         box = reader_test.wait_for("the error box", lambda: reader_test.error_box(app))
         time.sleep(SETTLE_SECONDS)
+        # Orca reads an alert as it opens, but on a loaded machine it was
+        # seen to miss the activation and speak only the focused OK button:
+        # flat review's previous line, the message above the button, reads
+        # it as a user would then.
+        key("KP_8", "KP_7")
         reader_test.xdotool("key", "Return")
         reader_test.wait_for("the error box to close", lambda: reader_test.error_box(app) is None)
         del box
