@@ -179,6 +179,34 @@ TEST_F(WindowCommandTest, AMegabyteEntryIsReadAndEchoedWhole) {
   EXPECT_LT(took.count(), 2.0);
 }
 
+// Counts the reads of the entry's text while it is installed over the
+// entry's window procedure.
+int entry_reads = 0;
+WNDPROC entry_procedure = nullptr;
+LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_GETTEXT) ++entry_reads;
+  return CallWindowProcW(entry_procedure, window, message, wparam, lparam);
+}
+
+// A long text costs a copy and a conversion at each read: one per command.
+TEST_F(WindowCommandTest, EachCommandReadsTheEntryOnce) {
+  Show();
+  ChooseDefaults("Buy");
+  SetEntry("1,30000");
+  const HWND entry = Control("Edit1");
+  entry_reads = 0;
+  entry_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(entry, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProcedure)));
+  Click("Button1");
+  EXPECT_EQ(entry_reads, 1);
+  ExpectLadder(kBuyLadder);
+  SetEntry("abc");
+  Click("Button1");
+  EXPECT_EQ(entry_reads, 2);
+  EXPECT_EQ(PanelCaption(13), "abc");
+  SetWindowLongPtrW(entry, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry_procedure));
+}
+
 // The panel's client area as a caller's device context receives it.
 std::vector<std::uint32_t> Picture(HWND panel) {
   RECT client;
