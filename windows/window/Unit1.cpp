@@ -144,9 +144,15 @@ class FormLadderWindow final : public form::TableWindow {
  public:
   explicit FormLadderWindow(TForm1& form) : form_(form) {}
 
+  // The entry is read from its control once per command: the command asks
+  // for it twice (the echo and the number), and each read of a long text is
+  // a copy and a conversion of all of it. Nothing can edit it meanwhile.
   std::string_view ReadText(Input input) override {
+    std::string& buffer = buffers_[static_cast<std::size_t>(input)];
+    if (input == Input::Edit1 && entry_read_) return buffer;
     const HWND control = form_.Control(InputName(input));
     if (input == Input::Edit1) {
+      entry_read_ = true;
       wide_.resize(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1);
       wide_.resize(static_cast<std::size_t>(
           GetWindowTextW(control, wide_.data(), static_cast<int>(wide_.size()))));
@@ -162,7 +168,6 @@ class FormLadderWindow final : public form::TableWindow {
                                                   reinterpret_cast<LPARAM>(wide_.data()))));
       }
     }
-    std::string& buffer = buffers_[static_cast<std::size_t>(input)];
     Utf8Into(std::wstring_view(wide_), buffer);
     return buffer;
   }
@@ -186,6 +191,7 @@ class FormLadderWindow final : public form::TableWindow {
  private:
   TForm1& form_;
   int written_ = 0;
+  bool entry_read_ = false;
   std::wstring wide_;
   std::array<std::string, luntram::kInputCount> buffers_;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "dpi.h"
@@ -22,11 +23,27 @@ constexpr int kFontSlot = 0;
 
 HFONT FontOf(HWND window) { return reinterpret_cast<HFONT>(GetWindowLongPtrW(window, kFontSlot)); }
 
+// More UTF-16 units than any panel shows: a caption is centred and clipped
+// to its panel, so only its middle can be seen, and the system shapes all of
+// the text it is given at every paint (an entry text of a megabyte echoed in
+// row 1).
+constexpr std::size_t kMostShownUnits = 1024;
+
 std::wstring TextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// The middle of `caption`, no surrogate pair split.
+std::wstring_view ShownPart(std::wstring_view caption) {
+  if (caption.size() <= kMostShownUnits) return caption;
+  std::size_t start = (caption.size() - kMostShownUnits) / 2;
+  if (IS_LOW_SURROGATE(caption[start])) ++start;
+  std::size_t length = kMostShownUnits;
+  if (start + length < caption.size() && IS_LOW_SURROGATE(caption[start + length])) --length;
+  return caption.substr(start, length);
 }
 
 // Font messages common to both classes; true when handled.
@@ -84,14 +101,15 @@ void PaintPanel(HWND window, HDC dc) {
   RECT client;
   GetClientRect(window, &client);
   DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
-  const std::wstring caption = TextOf(window);
-  if (caption.empty()) return;
+  const std::wstring text = TextOf(window);
+  if (text.empty()) return;
+  const std::wstring_view caption = ShownPart(text);
   const HGDIOBJ old_font = SelectObject(dc, FontOf(window));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   SendMessageW(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                reinterpret_cast<LPARAM>(window));
-  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client,
+  DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &client,
             DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
   SelectObject(dc, old_font);
 }
@@ -111,6 +129,15 @@ LRESULT CALLBACK PaintedControlProcedure(HWND window, UINT message, WPARAM wpara
             const HDC dc = BeginPaint(window, &paint);
             Paint(window, dc);
             EndPaint(window, &paint);
+            return 0;
+          },
+          0);
+      return 0;
+    // The same picture into a device context of the caller's (PrintWindow).
+    case WM_PRINTCLIENT:
+      RunHandler(
+          [window, wparam] {
+            Paint(window, reinterpret_cast<HDC>(wparam));
             return 0;
           },
           0);

@@ -2,6 +2,9 @@
 // table revealed panel by panel with the window growing around it, failures
 // in one error box each with the form disabled meanwhile, settings-change
 // notices, and the end of the run.
+#include <chrono>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,112 @@ TEST_F(WindowCommandTest, ALongEntryIsQuotedShortenedInTheBox) {
   EXPECT_TRUE(text.ends_with("77x' is not a valid floating point value.")) << text;
   EXPECT_NE(text.find("\u2026"), std::string::npos);
 }
+
+// A megabyte of letters mixed with control characters (a text the system's
+// edit box takes in a fraction of a second): the command reads it whole,
+// echoes it whole in row 1 and quotes it shortened, without holding up the
+// window.
+TEST_F(WindowCommandTest, AMegabyteEntryIsReadAndEchoedWhole) {
+  Show();
+  ChooseDefaults("Buy");
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int> pick(0, 29);
+  std::string entry(1'000'000, ' ');
+  for (char& unit : entry) {
+    const int chosen = pick(random);
+    unit = chosen < 26 ? char('a' + chosen) : "\a\t\x1B\x01"[chosen - 26];
+  }
+  SetEntry(entry);
+  ASSERT_EQ(Caption("Edit1"), entry);
+  const auto start = std::chrono::steady_clock::now();
+  Click("Button1");
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_LT(boxes_[0].box.text.size(), 2'000u);
+  EXPECT_EQ(PanelCaption(13), entry);
+  EXPECT_EQ(Caption("Edit1"), entry);
+  // Generous: the command and its paints take some 30 ms under Wine.
+  EXPECT_LT(took.count(), 2.0);
+}
+
+// Counts the reads of the entry's text while it is installed over the
+// entry's window procedure.
+int entry_reads = 0;
+WNDPROC entry_procedure = nullptr;
+LRESULT CALLBACK CountingProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_GETTEXT) ++entry_reads;
+  return CallWindowProcW(entry_procedure, window, message, wparam, lparam);
+}
+
+// A long text costs a copy and a conversion at each read: one per command.
+TEST_F(WindowCommandTest, EachCommandReadsTheEntryOnce) {
+  Show();
+  ChooseDefaults("Buy");
+  SetEntry("1,30000");
+  const HWND entry = Control("Edit1");
+  entry_reads = 0;
+  entry_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(entry, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProcedure)));
+  Click("Button1");
+  EXPECT_EQ(entry_reads, 1);
+  ExpectLadder(kBuyLadder);
+  SetEntry("abc");
+  Click("Button1");
+  EXPECT_EQ(entry_reads, 2);
+  EXPECT_EQ(PanelCaption(13), "abc");
+  SetWindowLongPtrW(entry, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entry_procedure));
+}
+
+// The panel's client area as a caller's device context receives it.
+std::vector<std::uint32_t> Picture(HWND panel) {
+  RECT client;
+  GetClientRect(panel, &client);
+  const HDC screen = GetDC(panel);
+  const HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+  SendMessageW(panel, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+  GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  std::vector<std::uint32_t> pixels(first,
+                                    first + std::size_t(client.right) * std::size_t(client.bottom));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(panel, screen);
+  return pixels;
+}
+
+class LongCaptionTest : public WindowFixture, public testing::WithParamInterface<const char*> {};
+
+// A caption is centred and clipped, so a caption of a megabyte shows what
+// one just wider than its panel shows; both show the glyphs of the text.
+TEST_P(LongCaptionTest, AMegabyteCaptionShowsWhatAShortOneShows) {
+  Show();
+  const HWND panel = Form().Panel(13);
+  const std::wstring glyph = Utf16<wchar_t>(GetParam());
+  SetWindowTextW(panel, std::wstring(200, glyph[0]).c_str());
+  const std::vector<std::uint32_t> short_caption = Picture(panel);
+  const std::wstring caption(1'000'000, glyph[0]);
+  SetWindowTextW(panel, caption.c_str());
+  EXPECT_EQ(Text(panel), caption);
+  const std::vector<std::uint32_t> long_caption = Picture(panel);
+  SetWindowTextW(panel, L"");
+  const std::vector<std::uint32_t> empty = Picture(panel);
+  EXPECT_NE(short_caption, empty);
+  EXPECT_TRUE(long_caption == short_caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Glyphs, LongCaptionTest, testing::Values("W", "7"));
 
 struct PeriodRow {
   const char* message;
