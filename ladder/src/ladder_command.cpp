@@ -95,16 +95,22 @@ bool ComputeLadderUnchecked(LadderState& s, Direction direction, Extended pips) 
   s.ProfitDistance = distance;
   s.ProfitPrice[0] = Toward(ops, direction, s.EntryPrice[0], distance);
   bool finite = detail::IsFinite(distance) && detail::IsFinite(s.ProfitPrice[0]);
+  // Each level's entry * lot, the same rounded product in every later row:
+  // computed once. The newest is subtracted from its register; the older
+  // ones were stored rows before, so their loads do not wait for the store.
+  std::array<Extended, kLevels> products;
   Extended entry = s.EntryPrice[0];
   Extended lot = s.LotSize[0];
   Extended lot_sum = lot;
   for (std::size_t k = 1; k < kLevels; ++k) {
+    const Extended product = ops.Mul(entry, lot);
     const Extended profit = Against(ops, direction, entry, LevelStep);
     lot = ops.Mul(lot, kLotFactor);
     lot_sum = ops.Add(lot_sum, lot);
     Extended rest = ops.Mul(lot_sum, Against(ops, direction, profit, distance));
-    for (std::size_t j = 0; j < k; ++j)
-      rest = ops.Sub(rest, ops.Mul(s.EntryPrice[j], s.LotSize[j]));
+    for (std::size_t j = 0; j + 1 < k; ++j) rest = ops.Sub(rest, products[j]);
+    rest = ops.Sub(rest, product);
+    products[k - 1] = product;
     entry = ops.Div(rest, lot);
     s.ProfitPrice[k] = profit;
     s.LotSize[k] = lot;
