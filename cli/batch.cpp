@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -73,32 +74,52 @@ bool SplitFields(std::string_view line, std::array<std::string_view, kFields>& f
 
 const std::string_view kBatchOutputHeader = kOutputHeaderText;
 
-// Serves the fields of the current line and keeps the captions; the strings
-// keep their capacity from set to set.
+// Serves the fields of the current line and keeps the captions. The row-1
+// echoes, of any length, keep their strings' capacity from set to set; the
+// computed cells, never longer than kLongestCell, are copied into fixed slots
+// without a library call.
 class BatchRunner::Window final : public LadderWindow {
  public:
   void Start(const std::array<std::string_view, kFields>& fields) {
     fields_ = fields;
-    for (std::string& caption : captions_) caption.clear();
+    Clear();
   }
   void Clear() {
-    for (std::string& caption : captions_) caption.clear();
+    for (std::string& echo : echoes_) echo.clear();
+    sizes_.fill(0);
   }
   void Release() {
-    for (std::string& caption : captions_) std::string().swap(caption);
+    for (std::string& echo : echoes_) std::string().swap(echo);
   }
 
   std::string_view ReadText(Input input) override { return fields_[InputIndex(input)]; }
   void SetCaption(int panel, std::string_view text) override {
-    captions_[std::size_t(panel)].assign(text);
+    if (const int echo = EchoIndex(panel); echo >= 0) {
+      echoes_[std::size_t(echo)].assign(text);
+      return;
+    }
+    assert(text.size() <= kLongestCell);
+    const std::size_t size = std::min(text.size(), kLongestCell);
+    CopyShort(cells_[std::size_t(panel)].data(), text.data(), size);
+    sizes_[std::size_t(panel)] = static_cast<std::uint8_t>(size);
   }
   void ShowPanel(int /*panel*/) override {}
 
-  const std::string& Caption(int panel) const { return captions_[std::size_t(panel)]; }
+  std::string_view Caption(int panel) const {
+    if (const int echo = EchoIndex(panel); echo >= 0) return echoes_[std::size_t(echo)];
+    return {cells_[std::size_t(panel)].data(), sizes_[std::size_t(panel)]};
+  }
 
  private:
+  // The slot of a row-1 echo in echoes_, -1 for a computed cell.
+  static int EchoIndex(int panel) noexcept {
+    return panel == EntryCell(1) ? 0 : panel == LotCell(1) ? 1 : -1;
+  }
+
   std::array<std::string_view, kFields> fields_;
-  std::array<std::string, kLastPanel + 1> captions_;
+  std::array<std::string, 2> echoes_;
+  std::array<std::array<char, kLongestCell>, kLastPanel + 1> cells_;
+  std::array<std::uint8_t, kLastPanel + 1> sizes_{};
 };
 
 BatchRunner::BatchRunner(Sink sink, form::WhatIfPlan plan)
@@ -214,7 +235,7 @@ void BatchRunner::AnswerLine(std::string_view line) {
     std::array<char, kComputedCells*(kLongestCell + 1)> cells;
     char* at = cells.data();
     const auto put = [&](int panel) {
-      const std::string& text = window_->Caption(panel);
+      const std::string_view text = window_->Caption(panel);
       assert(text.size() <= kLongestCell);
       const std::size_t size = std::min(text.size(), kLongestCell);
       CopyShort(at, text.data(), size);

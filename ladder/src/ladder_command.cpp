@@ -83,13 +83,59 @@ void SetCell(LadderWindow& window, int panel, FormatTo format_to, const Extended
   window.SetCaption(panel, std::string_view(text, std::size_t(end - text)));
 }
 
-void RunLadder(LadderWindow& window, Direction direction) {
+// The ladder's values after the three parsed inputs, each operation rounded
+// once with the faults ignored, in one run without a call: the x87 keeps them
+// in its registers, where a call between two steps of the chain would send
+// each through memory, and its 80-bit load waits for the store to reach the
+// cache. True when every value is finite, that is when no operation faulted
+// (see Compute): the values are then those of the checked run.
+bool ComputeLadderUnchecked(LadderState& s, Direction direction, Extended pips) noexcept {
+  const Unchecked ops;
+  const Extended distance = ops.Div(pips, kPipsPerPriceUnit);
+  s.ProfitDistance = distance;
+  s.ProfitPrice[0] = Toward(ops, direction, s.EntryPrice[0], distance);
+  bool finite = detail::IsFinite(distance) && detail::IsFinite(s.ProfitPrice[0]);
+  // Each level's entry * lot, the same rounded product in every later row:
+  // computed once. The newest is subtracted from its register; the older
+  // ones were stored rows before, so their loads do not wait for the store.
+  std::array<Extended, kLevels> products;
+  Extended entry = s.EntryPrice[0];
+  Extended lot = s.LotSize[0];
+  Extended lot_sum = lot;
+  for (std::size_t k = 1; k < kLevels; ++k) {
+    const Extended product = ops.Mul(entry, lot);
+    const Extended profit = Against(ops, direction, entry, LevelStep);
+    lot = ops.Mul(lot, kLotFactor);
+    lot_sum = ops.Add(lot_sum, lot);
+    Extended rest = ops.Mul(lot_sum, Against(ops, direction, profit, distance));
+    for (std::size_t j = 0; j + 1 < k; ++j) rest = ops.Sub(rest, products[j]);
+    rest = ops.Sub(rest, product);
+    products[k - 1] = product;
+    entry = ops.Div(rest, lot);
+    s.ProfitPrice[k] = profit;
+    s.LotSize[k] = lot;
+    s.EntryPrice[k] = entry;
+    finite = finite && detail::IsFinite(profit) && detail::IsFinite(lot) && detail::IsFinite(entry);
+  }
+  return finite;
+}
+
+// The cells of a computed ladder, in the command's order.
+void WriteCells(LadderWindow& window, const LadderState& s) {
+  SetCell(window, ProfitCell(1), FormatPriceTo, s.ProfitPrice[0]);
+  for (int row = 2; row <= kLevels; ++row) {
+    const auto k = std::size_t(row - 1);
+    SetCell(window, ProfitCell(row), FormatPriceTo, s.ProfitPrice[k]);
+    SetCell(window, LotCell(row), FormatLotTo, s.LotSize[k]);
+    SetCell(window, EntryCell(row), FormatPriceTo, s.EntryPrice[k]);
+  }
+}
+
+// Each value checked as it is computed and its cell written before the next:
+// a faulting operation stops the command with the cells before it written
+// and the state from its value on as the previous command left it.
+void RunCheckedLadder(LadderWindow& window, Direction direction, Extended pips) {
   LadderState& s = g_state;
-  window.SetCaption(EntryCell(1), window.ReadText(Input::Edit1));
-  window.SetCaption(LotCell(1), window.ReadText(Input::ComboBox1));
-  s.LotSize[0] = ReadNumber(window, Input::ComboBox1);
-  s.EntryPrice[0] = ReadNumber(window, Input::Edit1);
-  const Extended pips = ReadNumber(window, Input::ComboBox3);
   s.ProfitDistance = Compute([&](auto ops) { return ops.Div(pips, kPipsPerPriceUnit); });
 
   s.ProfitPrice[0] =
@@ -123,6 +169,27 @@ void RunLadder(LadderWindow& window, Direction direction) {
     lot_sum = next_lot_sum;
     SetCell(window, EntryCell(row), FormatPriceTo, s.EntryPrice[k]);
   }
+}
+
+void RunLadder(LadderWindow& window, Direction direction) {
+  LadderState& s = g_state;
+  window.SetCaption(EntryCell(1), window.ReadText(Input::Edit1));
+  window.SetCaption(LotCell(1), window.ReadText(Input::ComboBox1));
+  s.LotSize[0] = ReadNumber(window, Input::ComboBox1);
+  s.EntryPrice[0] = ReadNumber(window, Input::Edit1);
+  const Extended pips = ReadNumber(window, Input::ComboBox3);
+
+  // The whole ladder first, the cells after it; only a ladder with a fault
+  // takes the checked run, which stops at that fault.
+  LadderState next;
+  next.EntryPrice[0] = s.EntryPrice[0];
+  next.LotSize[0] = s.LotSize[0];
+  if (ComputeLadderUnchecked(next, direction, pips)) [[likely]] {
+    s = next;
+    WriteCells(window, s);
+    return;
+  }
+  RunCheckedLadder(window, direction, pips);
 }
 
 }  // namespace

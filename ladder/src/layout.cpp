@@ -25,7 +25,7 @@ struct Mark {
   std::uint32_t word;
   int size;
 
-  explicit Mark(Separator separator) noexcept
+  explicit Mark(const Separator& separator) noexcept
       : word(separator.Word()), size(static_cast<int>(separator.Size())) {}
   char* Put(char* out) const noexcept {
     std::memcpy(out, &word, sizeof word);
