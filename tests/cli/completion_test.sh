@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The shell completions of luntram-ladder, each in its shell: bash and fish
-# asked for completions as a user's Tab asks, zsh's specification read and
+# asked for completions as a user's Tab asks, zsh's completion script read and
 # checked for syntax. Every one offers exactly the options of --help, and
 # Buy and Sell after --direction.
 # Usage: completion_test.sh COMPLETIONS_DIR PROGRAM...
@@ -48,7 +48,7 @@ else
   fail "fish is not installed (Debian package fish)"
 fi
 
-# zsh completes only inside its line editor; its specification is checked
+# zsh completes only inside its line editor; its completion script is checked
 # for syntax, for the options it names and for the directions.
 zsh_file="$dir/_luntram-ladder"
 if command -v zsh >/dev/null; then
