@@ -87,6 +87,20 @@ def serve_clipboard(data):
     return clipboard
 
 
+def run_failing_command(x, form, settled):
+    """The command on an entry that is no number, with the lists' first items
+    chosen: its error box dismissed with Return, then Tab back to the entry
+    (its text selected, as Tab leaves it) and `settled()` once it is idle."""
+    choose_first_items(x)
+    x.keys(XK_RETURN)
+    wait_for(lambda: x.focus() not in (form, 0, 1), "the error box")
+    time.sleep(0.3)
+    x.keys(XK_RETURN)
+    wait_for(lambda: x.focus() == form, "the box to close")
+    x.keys(XK_TAB)
+    settled()
+
+
 def timed(pinger_steps):
     """Runs the steps with a pinger beside them; the longest gap in seconds."""
     pinger = Pinger()
@@ -149,18 +163,8 @@ def main():
             print("  idle, this entry in focus, caret at its end: %.1f %% of a core" %
                   (100 * share))
 
-            def command():
-                choose_first_items(x)
-                x.keys(XK_RETURN)
-                wait_for(lambda: x.focus() not in (form, 0, 1), "the error box")
-                time.sleep(0.3)
-                x.keys(XK_RETURN)
-                wait_for(lambda: x.focus() == form, "the box to close")
-                # Back to the entry, its text selected as Tab leaves it.
-                x.keys(XK_TAB)
-                settle(app.pid)
             x.keys(XK_CONTROL_L, XK_A)
-            gap, failed = timed(command)
+            gap, failed = timed(lambda: run_failing_command(x, form, lambda: settle(app.pid)))
             print("  command on it, error box and back: longest ping gap %.3f s, %d unanswered" %
                   (gap, failed))
             worst = max(worst, gap)

@@ -15,8 +15,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts"))
 import text_soak  # noqa: E402
 from text_soak import cpu_seconds, serve_clipboard, timed  # noqa: E402
-from window_soak import (XK_A, XK_C, XK_CONTROL_L, XK_RETURN, XK_TAB, XK_V, Display,  # noqa: E402
-                         choose_first_items, start, wait_for)
+from window_soak import XK_A, XK_C, XK_CONTROL_L, XK_V, Display, start  # noqa: E402
 
 XK_END = 0xFF57
 XK_BACKSPACE = 0xFF08
@@ -78,14 +77,7 @@ def main():
 
         def command():
             x.keys(XK_CONTROL_L, XK_A)
-            choose_first_items(x)
-            x.keys(XK_RETURN)
-            wait_for(lambda: x.focus() not in (form, 0, 1), "the error box")
-            time.sleep(0.3)
-            x.keys(XK_RETURN)
-            wait_for(lambda: x.focus() == form, "the box to close")
-            x.keys(XK_TAB)
-            settle(app.pid)
+            text_soak.run_failing_command(x, form, lambda: settle(app.pid))
 
         stall, unanswered = timed(command)
         print("command and its box: longest stall %.3f s" % stall)

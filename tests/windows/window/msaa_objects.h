@@ -153,6 +153,14 @@ class AnnouncementListener {
   bool Hooked() const { return hook_ != nullptr; }
   std::vector<ReadObject> heard;
 
+  // The names of what was heard since the last call, in order; forgets them.
+  std::vector<std::string> TakeNames() {
+    std::vector<std::string> names;
+    for (const ReadObject& read : heard) names.push_back(read.name);
+    heard.clear();
+    return names;
+  }
+
  private:
   static void CALLBACK Hear(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD,
                             DWORD) {

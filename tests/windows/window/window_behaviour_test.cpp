@@ -242,10 +242,7 @@ TEST_F(WindowBehaviourTest, AnnouncementsAsWrittenOut) {
   ASSERT_TRUE(listener.Hooked());
   const auto heard = [&] {
     Pump();
-    std::vector<std::string> names;
-    for (const ReadObject& read : listener.heard) names.push_back(read.name);
-    listener.heard.clear();
-    return names;
+    return listener.TakeNames();
   };
   const auto& announcements = ExpectedBehaviour().announcements;
   Click("Button1");  // as the window opens: no direction chosen

@@ -207,10 +207,7 @@ TEST_F(WindowReaderTest, EachResultIsAnnouncedOnce) {
   ASSERT_TRUE(listener.Hooked());
   const auto heard = [&] {
     Pump();
-    std::vector<std::string> names;
-    for (const ReadObject& read : listener.heard) names.push_back(read.name);
-    listener.heard.clear();
-    return names;
+    return listener.TakeNames();
   };
 
   Click("Button1");  // no direction chosen: an empty table
