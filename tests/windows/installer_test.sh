@@ -20,10 +20,10 @@ touch "$work/start"
 real_menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME"
-ladder_pid=
+ladder_pid= writer_pid=
 cleanup() {
+  [ -n "$writer_pid" ] && kill "$writer_pid" 2>/dev/null
   [ -n "$ladder_pid" ] && kill "$ladder_pid" 2>/dev/null
-  exec 7>&- 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,8 +36,18 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-value() {  # the data of one value of the uninstall entry
-  "$wine" reg query "$key" /v "$1" 2>/dev/null | awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }' | tr -d '\r'
+# The data of one value of the uninstall entry. Now and then a Wine process
+# dies while it starts and writes nothing (scripts/test-windows); a query
+# that gave nothing is asked again, so that only a value that is really
+# missing or different fails.
+value() {
+  local data attempt
+  for attempt in 1 2 3; do
+    data=$("$wine" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' |
+      awk -v name="$1" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }')
+    [ -n "$data" ] && break
+  done
+  printf '%s\n' "$data"
 }
 # Every installed file with its size and contents' sum, and the entry.
 snapshot() {
@@ -87,12 +97,16 @@ for case in "ru_RU.UTF-8 0x419" "en_US.UTF-8 0x409"; do
   [ "$(value Language)" = "$language" ] ||
     fail "under $locale the installer took the language $(value Language), not $language"
 
-  # A running copy: luntram-ladder.exe --batch that has answered a line.
+  # A running copy: luntram-ladder.exe --batch that has answered a line and
+  # waits for the next. Its input is held open by a process of its own, not
+  # by this shell: every Wine program started from here would inherit the
+  # descriptor, and the desktop process that Wine starts with one of them
+  # lives on, so that the batch would never see the end of its input.
   mkfifo "$work/input"
   "$wine" "$install_dir/luntram-ladder.exe" --batch <"$work/input" >"$work/answers" 2>/dev/null &
   ladder_pid=$!
-  exec 7>"$work/input"
-  printf '1,3\t0,01\tBuy\t50\n' >&7
+  { printf '1,3\t0,01\tBuy\t50\n' && exec sleep 600; } >"$work/input" &
+  writer_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/answers" ] && break
     sleep 0.1
@@ -109,7 +123,9 @@ for case in "ru_RU.UTF-8 0x419" "en_US.UTF-8 0x409"; do
   [ "$code" -eq $kExitProgramRunning ] ||
     fail "the installer over a running program exited with $code, not $kExitProgramRunning"
   [ "$(snapshot)" = "$before" ] || fail "the installer changed the installation while a program ran"
-  exec 7>&-
+  kill "$writer_pid"
+  wait "$writer_pid" 2>/dev/null
+  writer_pid=
   wait "$ladder_pid"
   ladder_pid=
   rm -f "$work/input" "$work/answers"
