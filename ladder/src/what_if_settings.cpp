@@ -68,12 +68,16 @@ std::variant<Extended, std::string> ReadSetting(std::string_view text, SettingRu
   } catch (const EConvertError&) {
     // Answered below, as a value out of range is.
   }
-  std::string problem = "takes ";
-  problem += Description(rule);
-  problem += ", not '";
-  problem += text;
-  problem += '\'';
-  return problem;
+  return SettingRefusal(text, rule);
+}
+
+std::string SettingRefusal(std::string_view text, SettingRule rule) {
+  std::string refusal = "takes ";
+  refusal += Description(rule);
+  refusal += ", not '";
+  refusal += text;
+  refusal += '\'';
+  return refusal;
 }
 
 }  // namespace luntram
