@@ -202,6 +202,29 @@ class RiskSection(unittest.TestCase):
             self.assertEqual(sorted(p.name for p in Path(folder).iterdir()),
                              ["luntram-ladder.csv"])
 
+    def test_no_direction_computes_nothing_and_offers_no_file(self):
+        # A table of an earlier ladder stays no longer than its inputs: with
+        # the direction taken away, nothing is computed, as in the window.
+        nothing = "Направление не выбрано: ничего не рассчитано"
+        with tempfile.TemporaryDirectory(prefix="luntram-downloads-") as folder, \
+                chromium("ru-RU") as driver, serve(SITE) as address:
+            driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": folder})
+            start(driver, address)
+            driver.find_element(By.ID, "risk-run").click()
+            self.assertEqual(len(table(driver)["rows"]), 8)
+            driver.execute_script("document.getElementById('ComboBox2').selectedIndex = -1")
+            driver.find_element(By.ID, "risk-run").click()
+            self.assertEqual(driver.find_element(By.ID, "risk-status").text, nothing)
+            shown = table(driver)
+            self.assertEqual((shown["rows"], shown["summary"]), ([], []))
+            for button in ("export-csv", "export-orders", "copy-csv", "copy-orders"):
+                driver.execute_script("document.getElementById('risk-status').textContent = ''")
+                driver.find_element(By.ID, button).click()
+                self.assertEqual(driver.find_element(By.ID, "risk-status").text, nothing, button)
+            time.sleep(0.5)
+            self.assertEqual(list(Path(folder).iterdir()), [])
+
     def test_a_bad_value_is_answered_beside_its_field(self):
         # Each field's label as the page shows it, then what it takes; the
         # page's decimal separator under ru-RU is the comma.

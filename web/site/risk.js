@@ -85,8 +85,9 @@
     }
     showTable(answer);
     last = answer;
-    status.textContent = answer.error !== null ? answer.error :
-      'Рассчитано уровней: ' + answer.rows.length + '.';
+    if (answer.unrun !== null) status.textContent = answer.unrun;
+    else if (answer.error !== null) status.textContent = answer.error;
+    else status.textContent = 'Рассчитано уровней: ' + answer.rows.length + '.';
     return answer;
   }
 
@@ -97,11 +98,13 @@
     return kind === 'csv' ? answer.csv : answer.orders;
   }
 
-  // Why there is no file: the orders' own problem, or no ladder.
+  // Why there is no file: nothing computed, the orders' own problem, or a
+  // ladder that failed.
   function noFile() {
     if (last === null) return;
-    status.textContent = last.ordersProblem !== null ? last.ordersProblem :
-      'Нет ордеров: лестница не рассчитана.';
+    if (last.unrun !== null) status.textContent = last.unrun;
+    else if (last.ordersProblem !== null) status.textContent = last.ordersProblem;
+    else status.textContent = 'Нет ордеров: лестница не рассчитана.';
   }
 
   function download(kind) {

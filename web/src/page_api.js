@@ -126,7 +126,7 @@ Module['reloadSeparators'] = (inputs) => {
 // the eleven settings' texts in; a problem with one setting, or the table's
 // columns and rows, the summary, the failure's text and the two files, and
 // why the orders file is empty when the ladder ran but its orders would be
-// refused.
+// refused; or, with no direction chosen, only why nothing was computed.
 Module['risk'] = (fields) => {
   let text = '';
   for (let i = 0; i < fields.length; ++i) text += fields[i] + kFieldEnd;
@@ -136,7 +136,7 @@ Module['risk'] = (fields) => {
   const answerAt = _luntram_risk(size);
   const all = decoder.decode(HEAPU8.subarray(answerAt, answerAt + _luntram_risk_answer_size()));
   const result = {problem: null, columns: [], rows: [], summary: null, error: null, csv: '', orders: '',
-    ordersProblem: null};
+    ordersProblem: null, unrun: null};
   for (const record of all.split(kRecordEnd)) {
     const parts = record.split(kFieldEnd).slice(0, -1);
     const tag = parts[0];
@@ -148,6 +148,7 @@ Module['risk'] = (fields) => {
     else if (tag === 'csv') result.csv = parts[1];
     else if (tag === 'orders') result.orders = parts[1];
     else if (tag === 'orders-problem') result.ordersProblem = parts[1];
+    else if (tag === 'unrun') result.unrun = parts[1];
   }
   return result;
 };

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "luntram/announcements.h"
 #include "luntram/separators.h"
 #include "luntram/table_exports.h"
 #include "luntram/what_if_report.h"
@@ -74,7 +75,8 @@ std::optional<std::string> Given(std::string_view text) {
   return std::string(text);
 }
 
-// The answer: a problem record (the setting's field and the message), or
+// The answer: a problem record (the setting's field and the message), an
+// unrun record (why nothing was computed) when no direction was chosen, or
 // the columns' names, a row of texts per level, the summary, the error box's
 // text when the ladder failed, the CSV file and the orders file (empty for
 // a failed ladder, and for orders a platform would refuse in part, whose
@@ -92,6 +94,13 @@ void AnswerRisk(const std::array<std::string_view, kRiskFields>& in) {
   }
   const form::WhatIfPlan& plan = std::get<form::WhatIfPlan>(read);
   const form::WhatIfReport report = form::RunWhatIf({in[0], in[1], in[2], in[3]}, plan);
+  // No direction: nothing was computed, as in the window, so there are no
+  // rows and no files, only why.
+  if (!report.ladder.ran && !report.error) {
+    Begin("unrun");
+    Field(form::CommandAnnouncement(false));
+    return;
+  }
   Begin("columns");
   for (const std::string_view name : {"entry", "lot", "profit"}) Field(name);
   for (const std::string_view name : report.figure_names) Field(name);
