@@ -15,7 +15,7 @@ constexpr int kPriceDigits = 6;
 constexpr int kPriceDecimals = 5;
 constexpr int kLotDigits = 15;
 static_assert(kPriceDecimals == detail::kGroupedPlaces &&
-              kPriceDigits <= detail::kMaxGroupedExponent);
+              kPriceDigits == detail::kMaxGroupedExponent);
 
 // "INF", "-INF" or "NAN" for a non-finite record; nullptr for a finite one.
 char* WriteNonFinite(char* out, const detail::DigitRecord& record) noexcept {
@@ -54,8 +54,9 @@ std::string ToString(const char* text, const char* end) {
 }
 
 // From a million up the rounded value no longer fits six digits and five
-// places: it takes the general layout, always scientific there. Kept out of
-// the common path, which the string forms then take in line.
+// places: it takes the general layout, always scientific there; so do the
+// non-finite values. Kept out of the common path, which the string forms
+// then take in line.
 [[gnu::noinline, gnu::cold]] char* FormatLargePriceTo(char* out, const Extended& value,
                                                       const NumberFormat& format) noexcept {
   const detail::DigitRecord record = detail::GenerateDigits(value, kPriceDigits, kPriceDecimals);
@@ -64,14 +65,56 @@ std::string ToString(const char* text, const char* end) {
   return detail::WriteGeneral(out, record, kPriceDigits, format);
 }
 
+// The price form from the bits to the text, in line in both forms: the
+// rounding to the price's six digits at most and its five places, then the
+// grouped layout. Only estimates D from -6 to 6 need the scaling, all exact:
+// from D = 7 on the value is at least a million, and below D = -6 it rounds
+// to zero. So there is no x87 step here, and no stack slot for one.
+[[gnu::always_inline]] inline char* WritePrice(char* out, const Extended& value,
+                                               const NumberFormat& format) noexcept {
+  constexpr int kLowestEstimate = -kPriceDigits;
+  static_assert(detail::kStringDigits - kLowestEstimate <= detail::kMaxExactPower);
+  const std::uint16_t sign_exponent = detail::SignExponentOf(value);
+  const int biased = sign_exponent & kExponentMask;
+  // Zero and the denormals keep the digits 0.
+  detail::GroupedDigits grouped;
+  if (biased != 0) {
+    // The non-finite values and the unnormals have no grouped text.
+    if (biased == kExponentMask || !detail::IntegerBitOf(value)) [[unlikely]]
+      return FormatLargePriceTo(out, value, format);
+    const int binary_exponent = biased - kExponentBias;
+    int exponent = detail::EstimateDecimalExponent(binary_exponent);
+    if (exponent > kPriceDigits) [[unlikely]]
+      return FormatLargePriceTo(out, value, format);
+    if (exponent >= kLowestEstimate) {
+      const std::uint64_t string =
+          detail::ExactString(detail::SignificandOf(value), binary_exponent, exponent);
+      if (exponent >= 1) {
+        // From 1 up the six significant digits are the cut, whatever the
+        // integer part: one division by a constant. A carry past the first
+        // digit gives 10^6, the same value as 10^5 one place higher.
+        grouped.digits = detail::CutHalfUp(string, kPriceDigits);
+        if (grouped.digits == detail::kPow10U64[kPriceDigits]) {
+          grouped.digits = detail::kPow10U64[kPriceDigits - 1];
+          ++exponent;
+        }
+        if (exponent > kPriceDigits) return FormatLargePriceTo(out, value, format);
+        grouped.integer_digits = exponent;
+      } else if (const int cut = exponent + kPriceDecimals; cut >= 0) {
+        // Below 1 the places are the cut: at most 10^5, which reads as
+        // 1,00000.
+        grouped.digits = detail::CutHalfUp(string, cut);
+      }
+      grouped.negative = grouped.digits != 0 && (sign_exponent & kSignBit) != 0;
+    }
+  }
+  return detail::WriteGrouped(out, grouped, format);
+}
+
 }  // namespace
 
 char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
-  const detail::FixedDigits fixed =
-      detail::RoundFixed(value, kPriceDigits, kPriceDecimals, kPriceDigits);
-  if (fixed.Exists()) [[likely]]
-    return detail::WriteGrouped(out, fixed, format);
-  return FormatLargePriceTo(out, value, format);
+  return WritePrice(out, value, format);
 }
 
 char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
@@ -86,7 +129,7 @@ char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) 
 // wait until both stores have reached the cache.
 std::string FormatPrice(const Extended& value, const NumberFormat& format) {
   char text[kFormattedCapacity];
-  return ToString(text, FormatPriceTo(text, value, format));
+  return ToString(text, WritePrice(text, value, format));
 }
 
 std::string FormatLot(const Extended& value, const NumberFormat& format) {

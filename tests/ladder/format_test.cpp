@@ -63,6 +63,19 @@ TEST(FormatPrice, RoundsToFiveDecimalsAndSixDigits) {
       Near("100000", "100\u00A0000,00000"),
       Near("0.00001", "0,00001"),
       Near("0.0000049999999", "0,00000"),
+      // Carries into one more integer digit at each count of them, the
+      // thousand group among them, and into the first place below 1.
+      Near("99.999995", "100,00000"),
+      Near("999.9995", "1\u00A0000,00000"),
+      Near("9999.995", "10\u00A0000,00000"),
+      Near("0.0999995", "0,10000"),
+      // Where the estimate of the decimal exponent leaves the range that
+      // needs digits: one too low at a million, above it from 2^20, and the
+      // smallest estimates that still and no longer scale.
+      Near("1000000", "1E6"),
+      Near("1048576", "1,04858E6"),
+      Near("0.0000019", "0,00000"),
+      Near("-0.00000012", "0,00000"),
       // From 10^18 on the scaled value reaches 10^18 and the estimate moves.
       Near("999999999999999999", "1E18"),
       Near("1e18", "1E18"),
@@ -143,6 +156,10 @@ TEST(FormatSeparators, WriteEachMarkAsItIs) {
   const SeparatorRow kRows[] = {
       {".", ",", Form::Price, "1.3005", "1.30050"},
       {".", ",", Form::Price, "1234.5", "1,234.50000"},
+      // Eight bytes and nine: the short text is stored as one word.
+      {".", ",", Form::Price, "-1.3005", "-1.30050"},
+      {".", ",", Form::Price, "-12.3457", "-12.34570"},
+      {".", ",", Form::Price, "-123456.7", "-123,457.00000"},
       {".", ",", Form::Lot, "0.02", "0.02"},
       {",", "", Form::Price, "1234.5", "1234,50000"},
       {",", "\u202F", Form::Price, "1234.5", "1\u202F234,50000"},
