@@ -79,6 +79,11 @@ inline constexpr std::array<std::uint32_t, 1000> kDigitTriples = [] {
   return triples;
 }();
 
+// How many of the eight digits in `word` come before its trailing zeros.
+inline int SignificantLength(std::uint64_t word) noexcept {
+  return 8 - static_cast<int>(static_cast<unsigned>(std::countl_zero(word ^ kAsciiZeros)) / 8);
+}
+
 // n < 10^8 as eight ASCII digits, zeros in front included: the halves, then
 // the quarters, then the single digits are split in parallel lanes with
 // multiply-shift divisions exact for these ranges ((x * 10486) >> 20 is

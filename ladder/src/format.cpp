@@ -111,6 +111,75 @@ std::string ToString(const char* text, const char* end) {
   return detail::WriteGrouped(out, grouped, format);
 }
 
+// The lot form through its record: the values that WriteLot leaves, whose
+// scaling may be inexact or that take the scientific layout, and the
+// non-finite ones.
+[[gnu::noinline]] char* FormatOtherLotTo(char* out, const Extended& value,
+                                         const NumberFormat& format) noexcept {
+  const detail::DigitRecord record =
+      detail::GenerateDigits(value, kLotDigits, detail::kNoDecimalLimit);
+  if (char* end = WriteNonFinite(out, record)) return end;
+  return detail::WriteGeneral(out, record, kLotDigits, format);
+}
+
+// The lot form from the bits to the text, in line in both forms, for the
+// estimates D that give a positional text or one just outside it: their
+// scaling is exact, and the lot's fifteen digits are one division by a
+// constant. Lots of seven digits or fewer whose text fits one word are put
+// together from the one word of their digits; the others take the record.
+[[gnu::always_inline]] inline char* WriteLot(char* out, const Extended& value,
+                                             const NumberFormat& format) noexcept {
+  constexpr int kLowestEstimate = detail::kLowestPositionalExponent - 1;
+  constexpr int kHighestEstimate = detail::kShortDigits;
+  static_assert(detail::kStringDigits - kLowestEstimate <= detail::kMaxExactPower &&
+                detail::kStringDigits - kHighestEstimate >= 0);
+  const std::uint16_t sign_exponent = detail::SignExponentOf(value);
+  const int biased = sign_exponent & kExponentMask;
+  if (biased == 0) {
+    // Zero and the denormals: no digits and no sign.
+    *out = '0';
+    return out + 1;
+  }
+  const int binary_exponent = biased - kExponentBias;
+  int exponent = detail::EstimateDecimalExponent(binary_exponent);
+  // The non-finite values and the unnormals go there too.
+  if (biased == kExponentMask || !detail::IntegerBitOf(value) || exponent < kLowestEstimate ||
+      exponent > kHighestEstimate) [[unlikely]]
+    return FormatOtherLotTo(out, value, format);
+  const std::uint64_t string =
+      detail::ExactString(detail::SignificandOf(value), binary_exponent, exponent);
+  detail::RoundedDigits rounded;
+  rounded.kept = detail::CutHalfUp(string, kLotDigits);
+  rounded.length = kLotDigits;
+  if (rounded.kept == detail::kPow10U64[kLotDigits]) {
+    // The carry ran past the first digit: the same value one place higher.
+    rounded.kept = detail::kPow10U64[kLotDigits - 1];
+    ++exponent;
+  }
+  rounded.exponent = exponent;
+  rounded.negative = (sign_exponent & kSignBit) != 0;
+  if (exponent >= detail::kLowestPositionalExponent && exponent <= detail::kShortDigits) {
+    // Three digits or fewer, as the ladder's lots have: one table entry;
+    // else seven or fewer: their word.
+    constexpr std::uint64_t kThreeDigits = detail::kPow10U64[kLotDigits - 3];
+    constexpr std::uint64_t kSevenDigits = detail::kPow10U64[kLotDigits - detail::kShortDigits];
+    const std::uint64_t first_three = rounded.kept / kThreeDigits;
+    std::uint64_t digits = 0;
+    if (rounded.kept == first_three * kThreeDigits) {
+      digits = detail::kDigitTriples[std::size_t(first_three)] | detail::kAsciiZeros << (8 * 3);
+    } else if (const std::uint64_t first_seven = rounded.kept / kSevenDigits;
+               rounded.kept == first_seven * kSevenDigits) {
+      digits = detail::EightDigits(first_seven * 10);
+    }
+    if (digits != 0) {
+      if (char* end = detail::WriteShortPositional(out, digits, detail::SignificantLength(digits),
+                                                   exponent, rounded.negative, format))
+        return end;
+    }
+  }
+  return detail::WriteGeneral(out, detail::ToRecord(rounded), kLotDigits, format);
+}
+
 }  // namespace
 
 char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
@@ -118,10 +187,7 @@ char* FormatPriceTo(char* out, const Extended& value, const NumberFormat& format
 }
 
 char* FormatLotTo(char* out, const Extended& value, const NumberFormat& format) noexcept {
-  const detail::DigitRecord record =
-      detail::GenerateDigits(value, kLotDigits, detail::kNoDecimalLimit);
-  if (char* end = WriteNonFinite(out, record)) return end;
-  return detail::WriteGeneral(out, record, kLotDigits, format);
+  return WriteLot(out, value, format);
 }
 
 // The public forms too take the value where it is stored: a copy through the
@@ -134,7 +200,7 @@ std::string FormatPrice(const Extended& value, const NumberFormat& format) {
 
 std::string FormatLot(const Extended& value, const NumberFormat& format) {
   char text[kFormattedCapacity];
-  return ToString(text, FormatLotTo(text, value, format));
+  return ToString(text, WriteLot(text, value, format));
 }
 
 std::string FormatPrice(const Extended& value) { return FormatPrice(value, CurrentNumberFormat()); }

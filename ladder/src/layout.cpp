@@ -11,7 +11,6 @@
 namespace luntram::detail {
 namespace {
 
-constexpr int kLowestPositionalExponent = -3;
 // Digit runs are copied in whole words from the record's zero-padded digits.
 constexpr char kZeros[kWord + 1] = "00000000";
 

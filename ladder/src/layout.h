@@ -45,6 +45,13 @@ inline char* PutWord(char* out, std::uint64_t word, int count) noexcept {
   return out + count;
 }
 
+// The general layout writes its digits without an exponent from here up to
+// its significant-digit limit.
+inline constexpr int kLowestPositionalExponent = -3;
+// The most digits and the highest exponent of WriteShortPositional: the
+// digits of one word, with a zero after them.
+inline constexpr int kShortDigits = 7;
+
 // No trailing zeros; scientific ("1,5E-7") when the exponent lies above
 // significant_limit or below -3. significant_limit is below 18.
 char* WriteGeneral(char* out, const DigitRecord& record, int significant_limit,
@@ -109,6 +116,45 @@ struct GroupedDigits {
   }
   out = decimal.Put(out);
   return PutWord(out, decimals, kGroupedPlaces);
+}
+
+// The general layout's positional text of a value with `count` digits, 1
+// to kShortDigits, and an exponent from kLowestPositionalExponent to
+// kShortDigits, when it fits one word ("0,01", "640", "-2,56"): put together
+// in a register and stored once, for the caller that copies it at once.
+// `digits` holds them from its lowest byte on, '0' after them. nullptr, and
+// nothing written, for a longer text.
+[[gnu::always_inline]] inline char* WriteShortPositional(char* out, std::uint64_t digits, int count,
+                                                         int exponent, bool negative,
+                                                         const NumberFormat& format) noexcept {
+  assert(count >= 1 && count <= kShortDigits);
+  assert(exponent >= kLowestPositionalExponent && exponent <= kShortDigits);
+  // The text is the head, then, when there is one, the decimal separator
+  // and the tail.
+  std::uint64_t head, tail;
+  int head_size, tail_size;
+  if (exponent >= 1) {
+    // Zeros from the word when the digits end before the point.
+    const int head_bits = 8 * exponent;
+    head = digits & ((std::uint64_t{1} << head_bits) - 1);
+    head_size = exponent;
+    tail = digits >> head_bits;
+    tail_size = count > exponent ? count - exponent : 0;
+  } else {
+    const int zero_bits = -8 * exponent;
+    head = '0';
+    head_size = 1;
+    tail = digits << zero_bits | (kAsciiZeros & ((std::uint64_t{1} << zero_bits) - 1));
+    tail_size = count - exponent;
+  }
+  const Mark decimal(format.decimal);
+  const int sign = negative ? 1 : 0;
+  const int size = sign + head_size + (tail_size != 0 ? decimal.size + tail_size : 0);
+  if (size > kWord) return nullptr;
+  std::uint64_t text = (negative ? std::uint64_t{'-'} : 0) | head << (8 * sign);
+  if (tail_size != 0)
+    text |= (decimal.word | tail << (8 * decimal.size)) << (8 * (sign + head_size));
+  return PutWord(out, text, size);
 }
 
 }  // namespace luntram::detail

@@ -127,6 +127,13 @@ TEST(FormatLot, ShowsUpToFifteenDigitsWithoutTrailingZeros) {
       Near("123456789012345", "123456789012345"),
       Near("0.000123456789012345", "0,000123456789012345"),
       Near("99999999999999999999", "1E20"),
+      // Three digits, seven, eight, and texts of eight bytes and more.
+      Near("-0.0012", "-0,0012"),
+      Near("1.2345", "1,2345"),
+      Near("-1234567", "-1234567"),
+      Near("12345678", "12345678"),
+      Near("0.0001234567", "0,0001234567"),
+      Near("-0.0001", "-0,0001"),
       {"smallest normal", Limits::min(), "3,36210314311209E-4932"},
       Near("0", "0"),
       Near("-0", "0"),
@@ -167,6 +174,8 @@ TEST(FormatSeparators, WriteEachMarkAsItIs) {
       {"\u066B", "\u00A0", Form::Price, "1.3005", "1\u066B30050"},
       {"\u066B", "\u00A0", Form::Lot, "2.56", "2\u066B56"},
       {"\u066B", "\u00A0", Form::Lot, "1.5e-7", "1\u066B5E-7"},
+      {"\U0001F4B1", "", Form::Lot, "0.01", "0\U0001F4B101"},
+      {"\U0001F4B1", "", Form::Lot, "-0.001", "-0\U0001F4B1001"},
       {"", "\u00A0", Form::Price, "1234.5", "1\u00A023450000"},
   };
   for (const SeparatorRow& row : kRows) {
