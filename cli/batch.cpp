@@ -104,6 +104,8 @@ class BatchRunner::Window final : public LadderWindow {
     sizes_[std::size_t(panel)] = static_cast<std::uint8_t>(size);
   }
   void ShowPanel(int /*panel*/) override {}
+  // The batch shows no panel: the reveal costs no call.
+  void ShowPanels() override {}
 
   std::string_view Caption(int panel) const {
     if (const int echo = EchoIndex(panel); echo >= 0) return echoes_[std::size_t(echo)];

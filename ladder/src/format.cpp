@@ -122,6 +122,19 @@ std::string ToString(const char* text, const char* end) {
   return detail::WriteGeneral(out, record, kLotDigits, format);
 }
 
+// The lot form of the fifteen rounded digits `kept` (trailing zeros not yet
+// taken off) through their record. Out of line and by value, so that the
+// common path keeps no record and no digits in memory.
+[[gnu::noinline]] char* WriteLotRecord(char* out, std::uint64_t kept, int exponent, bool negative,
+                                       const NumberFormat& format) noexcept {
+  detail::RoundedDigits rounded;
+  rounded.kept = kept;
+  rounded.length = kLotDigits;
+  rounded.exponent = exponent;
+  rounded.negative = negative;
+  return detail::WriteGeneral(out, detail::ToRecord(rounded), kLotDigits, format);
+}
+
 // The lot form from the bits to the text, in line in both forms, for the
 // estimates D that give a positional text or one just outside it: their
 // scaling is exact, and the lot's fifteen digits are one division by a
@@ -148,36 +161,33 @@ std::string ToString(const char* text, const char* end) {
     return FormatOtherLotTo(out, value, format);
   const std::uint64_t string =
       detail::ExactString(detail::SignificandOf(value), binary_exponent, exponent);
-  detail::RoundedDigits rounded;
-  rounded.kept = detail::CutHalfUp(string, kLotDigits);
-  rounded.length = kLotDigits;
-  if (rounded.kept == detail::kPow10U64[kLotDigits]) {
+  std::uint64_t kept = detail::CutHalfUp(string, kLotDigits);
+  if (kept == detail::kPow10U64[kLotDigits]) {
     // The carry ran past the first digit: the same value one place higher.
-    rounded.kept = detail::kPow10U64[kLotDigits - 1];
+    kept = detail::kPow10U64[kLotDigits - 1];
     ++exponent;
   }
-  rounded.exponent = exponent;
-  rounded.negative = (sign_exponent & kSignBit) != 0;
+  const bool negative = (sign_exponent & kSignBit) != 0;
   if (exponent >= detail::kLowestPositionalExponent && exponent <= detail::kShortDigits) {
     // Three digits or fewer, as the ladder's lots have: one table entry;
     // else seven or fewer: their word.
     constexpr std::uint64_t kThreeDigits = detail::kPow10U64[kLotDigits - 3];
     constexpr std::uint64_t kSevenDigits = detail::kPow10U64[kLotDigits - detail::kShortDigits];
-    const std::uint64_t first_three = rounded.kept / kThreeDigits;
+    const std::uint64_t first_three = kept / kThreeDigits;
     std::uint64_t digits = 0;
-    if (rounded.kept == first_three * kThreeDigits) {
+    if (kept == first_three * kThreeDigits) {
       digits = detail::kDigitTriples[std::size_t(first_three)] | detail::kAsciiZeros << (8 * 3);
-    } else if (const std::uint64_t first_seven = rounded.kept / kSevenDigits;
-               rounded.kept == first_seven * kSevenDigits) {
+    } else if (const std::uint64_t first_seven = kept / kSevenDigits;
+               kept == first_seven * kSevenDigits) {
       digits = detail::EightDigits(first_seven * 10);
     }
     if (digits != 0) {
       if (char* end = detail::WriteShortPositional(out, digits, detail::SignificantLength(digits),
-                                                   exponent, rounded.negative, format))
+                                                   exponent, negative, format))
         return end;
     }
   }
-  return detail::WriteGeneral(out, detail::ToRecord(rounded), kLotDigits, format);
+  return WriteLotRecord(out, kept, exponent, negative, format);
 }
 
 }  // namespace
