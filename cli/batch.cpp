@@ -104,10 +104,18 @@ class BatchRunner::Window final : public LadderWindow {
     sizes_[std::size_t(panel)] = static_cast<std::uint8_t>(size);
   }
   void ShowPanel(int /*panel*/) override {}
+  // The batch shows no panel: the reveal costs no call.
+  void ShowPanels() override {}
 
   std::string_view Caption(int panel) const {
     if (const int echo = EchoIndex(panel); echo >= 0) return echoes_[std::size_t(echo)];
-    return {cells_[std::size_t(panel)].data(), sizes_[std::size_t(panel)]};
+    return {Slot(panel), sizes_[std::size_t(panel)]};
+  }
+  // A computed cell's whole slot of kLongestCell bytes, its caption first,
+  // for a copy of fixed size that takes no branch on the caption's length.
+  const char* Slot(int panel) const {
+    assert(EchoIndex(panel) < 0);
+    return cells_[std::size_t(panel)].data();
   }
 
  private:
@@ -118,7 +126,7 @@ class BatchRunner::Window final : public LadderWindow {
 
   std::array<std::string_view, kFields> fields_;
   std::array<std::string, 2> echoes_;
-  std::array<std::array<char, kLongestCell>, kLastPanel + 1> cells_;
+  std::array<std::array<char, kLongestCell>, kLastPanel + 1> cells_{};
   std::array<std::uint8_t, kLastPanel + 1> sizes_{};
 };
 
@@ -231,14 +239,16 @@ void BatchRunner::AnswerLine(std::string_view line) {
   out_ += '\t';
   if (computed_cells_plain_) {
     // Gathered on the stack without a library call per cell, then
-    // appended at once.
-    std::array<char, kComputedCells*(kLongestCell + 1)> cells;
+    // appended at once. Each cell's whole slot is copied, the bytes past
+    // its caption overwritten by the next: the cells' lengths vary at
+    // random, and a copy of their length would branch on it. The last slot
+    // needs its room past the cells.
+    std::array<char, kComputedCells*(kLongestCell + 1) + kLongestCell> cells;
     char* at = cells.data();
     const auto put = [&](int panel) {
-      const std::string_view text = window_->Caption(panel);
-      assert(text.size() <= kLongestCell);
-      const std::size_t size = std::min(text.size(), kLongestCell);
-      CopyShort(at, text.data(), size);
+      const std::size_t size = window_->Caption(panel).size();
+      assert(size <= kLongestCell);
+      std::memcpy(at, window_->Slot(panel), kLongestCell);
       at += size;
       *at++ = '\t';
     };

@@ -68,6 +68,13 @@ void AppendEscaped(std::string& out, std::string_view text) {
   // Runs of bytes that pass unchanged go out in one piece.
   std::size_t written = 0;
   for (std::size_t at = 0; at < text.size();) {
+    // Printable ASCII, all that numbers are made of, passes in line: the
+    // unit that NextEscapeUnit would give is that one unescaped byte.
+    if (const auto byte = static_cast<unsigned char>(text[at]);
+        byte >= kFirstPrintable && byte < kDelete && byte != '\\') {
+      ++at;
+      continue;
+    }
     const EscapeUnit unit = NextEscapeUnit(text.substr(at));
     const std::size_t length = unit.character.length;
     if (unit.escaped) {

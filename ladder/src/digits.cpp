@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::uint64_t kSignificandIntegerBit = std::uint64_t{1} << 63;
 
-// How many of the eight digits in `word` come before its trailing zeros.
-int SignificantLength(std::uint64_t word) noexcept {
-  return 8 - static_cast<int>(static_cast<unsigned>(std::countl_zero(word ^ kAsciiZeros)) / 8);
-}
-
 void StoreWord(char* out, std::uint64_t word) noexcept { std::memcpy(out, &word, sizeof word); }
 
 void MarkNonFinite(const ExtendedBits& bits, RoundedDigits& rounded) noexcept {

@@ -44,20 +44,6 @@ struct RoundedDigits {
   bool negative = false;
 };
 
-// A value rounded as RoundDigits rounds it, as the integer |value| *
-// 10^decimal_limit; negative only when that integer is not 0. Sixteen bytes,
-// returned in two registers: "no such integer" is a value of its own rather
-// than an optional around it.
-struct FixedDigits {
-  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
-
-  std::uint64_t fixed = 0;
-  bool negative = false;
-
-  static constexpr FixedDigits None() noexcept { return {kNone, false}; }
-  constexpr bool Exists() const noexcept { return fixed != kNone; }
-};
-
 // Significant-digit limit of the lot form, which has no decimal-place limit.
 inline constexpr int kNoDecimalLimit = 1 << 20;
 
@@ -92,6 +78,11 @@ inline constexpr std::array<std::uint32_t, 1000> kDigitTriples = [] {
     triples[i] = ('0' + i / 100) | ('0' + i / 10 % 10) << 8 | ('0' + i % 10) << 16;
   return triples;
 }();
+
+// How many of the eight digits in `word` come before its trailing zeros.
+inline int SignificantLength(std::uint64_t word) noexcept {
+  return 8 - static_cast<int>(static_cast<unsigned>(std::countl_zero(word ^ kAsciiZeros)) / 8);
+}
 
 // n < 10^8 as eight ASCII digits, zeros in front included: the halves, then
 // the quarters, then the single digits are split in parallel lanes with

@@ -208,7 +208,11 @@ void RunLadderCommand(LadderWindow& window) {
   // Two independent tests: a Buy ladder is followed by the Sell test too.
   if (window.ReadText(Input::ComboBox2) == "Buy") RunLadder(window, Direction::Buy);
   if (window.ReadText(Input::ComboBox2) == "Sell") RunLadder(window, Direction::Sell);
-  for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) window.ShowPanel(panel);
+  window.ShowPanels();
+}
+
+void LadderWindow::ShowPanels() {
+  for (int panel = kFirstPanel; panel <= kLastPanel; ++panel) ShowPanel(panel);
 }
 
 const LadderState& CurrentLadderState() noexcept { return g_state; }

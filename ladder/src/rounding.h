@@ -175,6 +175,26 @@ inline std::uint64_t ScaleExactly(std::uint64_t significand, int binary_exponent
   return integer + RoundsUp(top << (64 - drop), integer);
 }
 
+// The estimate D of the decimal exponent from the binary one: the value's
+// decimal exponent or one less. Arithmetic shift: the floor also for
+// negative products.
+constexpr int EstimateDecimalExponent(int binary_exponent) noexcept {
+  return (binary_exponent * kLog10Of2Times65536 >> 16) + 1;
+}
+
+// The scaling by 10^(18 - D) and the rounding to an integer for an estimate
+// whose power is exact (0 <= 18 - D <= kMaxExactPower), with the division by
+// ten when that reaches 10^18, which moves `exponent` up to the value's own.
+inline std::uint64_t ExactString(std::uint64_t significand, int binary_exponent,
+                                 int& exponent) noexcept {
+  std::uint64_t scaled = ScaleExactly(significand, binary_exponent, kStringDigits - exponent);
+  if (scaled >= kPow10U64[kStringDigits]) {
+    scaled = DivideByTenRounded(scaled);
+    ++exponent;
+  }
+  return scaled;
+}
+
 // The one scaling step of the generation: the 18 first digits of a normal
 // value as an integer, `exponent` being the value's decimal exponent (value
 // about 0.d1d2...d18 * 10^exponent). The scaled value stays below 2.4e18, so
@@ -185,46 +205,17 @@ inline std::uint64_t ScaleExactly(std::uint64_t significand, int binary_exponent
 [[gnu::always_inline]] inline std::uint64_t ScaleToString(const Extended& value, int biased,
                                                           int& exponent) noexcept {
   const int binary_exponent = biased - kExponentBias;
-  // Arithmetic shift: the floor also for negative products.
-  exponent = (binary_exponent * kLog10Of2Times65536 >> 16) + 1;
+  exponent = EstimateDecimalExponent(binary_exponent);
   const int n = kStringDigits - exponent;
   // From 10^-9 up to 10^18, all prices and lots: one exact power of ten.
-  auto scaled = n >= 0 && n <= kMaxExactPower
-                    ? ScaleExactly(SignificandOf(value), binary_exponent, n)
-                    : static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), n)));
+  if (n >= 0 && n <= kMaxExactPower)
+    return ExactString(SignificandOf(value), binary_exponent, exponent);
+  auto scaled = static_cast<std::uint64_t>(RoundToInteger(ScaleByPow10(Abs(value), n)));
   if (scaled >= kPow10U64[kStringDigits]) {
     scaled = DivideByTenRounded(scaled);
     ++exponent;
   }
   return scaled;
-}
-
-// The same rounding for the fixed-point layout, without the record: None()
-// for a non-finite value and for one that rounds to 10^max_exponent or more.
-// max_exponent + decimal_limit < 18.
-[[gnu::always_inline]] inline FixedDigits RoundFixed(const Extended& value, int significant_limit,
-                                                     int decimal_limit, int max_exponent) noexcept {
-  assert(significant_limit >= 0 && significant_limit < DigitRecord::kMaxDigits);
-  assert(decimal_limit >= 0 && max_exponent + decimal_limit < DigitRecord::kMaxDigits);
-  const std::uint16_t sign_exponent = SignExponentOf(value);
-  const int biased = sign_exponent & kExponentMask;
-  // Zero and the denormals round to zero; the non-finite values and the
-  // unnormals have no fixed-point text.
-  if (biased == 0) return FixedDigits{};
-  if (biased == kExponentMask || !IntegerBitOf(value)) return FixedDigits::None();
-
-  int exponent;
-  const std::uint64_t string = ScaleToString(value, biased, exponent);
-  if (exponent > max_exponent) return FixedDigits::None();
-  const int cut = exponent + decimal_limit;
-  if (cut < 0) return FixedDigits{};
-  // The kept digits followed by the zeros up to the last decimal place; a
-  // carry past the first digit gives 10^cut, the same value that the record
-  // writes as the digit 1 one place higher.
-  const int keep = std::min(cut, significant_limit);
-  const std::uint64_t fixed = CutHalfUp(string, keep) * kPow10U64[std::size_t(cut - keep)];
-  if (fixed >= kPow10U64[std::size_t(max_exponent + decimal_limit)]) return FixedDigits::None();
-  return FixedDigits{fixed, fixed != 0 && (sign_exponent & kSignBit) != 0};
 }
 
 }  // namespace luntram::detail

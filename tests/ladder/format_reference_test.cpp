@@ -297,6 +297,26 @@ TEST_F(FormatAgainstReference, NeighboursOfDecimalTiesAndCarries) {
   }
 }
 
+// Short decimals as lots and prices are typed: one to three digits and a
+// few of seven and eight, at every place from 1E-8 to 1E9, both signs, with
+// every separator pair. Their texts are near one word long, where the
+// layouts put them together in a register or stop doing so.
+TEST_F(FormatAgainstReference, ShortDecimalsAtEveryPlace) {
+  std::vector<unsigned long long> digits;
+  for (unsigned long long k = 1; k < 1000; ++k) digits.push_back(k);
+  for (const unsigned long long k : {1234567ULL, 9999999ULL, 1000001ULL, 12345678ULL, 99999999ULL})
+    digits.push_back(k);
+  for (const unsigned long long k : digits) {
+    for (int point = -8; point <= 9; ++point) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%llue%d", k, point - 3);
+      const Extended value = Nearest(text);
+      all_separators_.Check(value);
+      all_separators_.Check(-value);
+    }
+  }
+}
+
 // From 10 to 16 and from 100 to 128 the estimate of the decimal exponent is
 // one too low: the scaled integer has 19 digits and is divided by ten with
 // ties to even. One such integer in ten ends in 5, a tie of the division;

@@ -63,6 +63,19 @@ TEST(FormatPrice, RoundsToFiveDecimalsAndSixDigits) {
       Near("100000", "100\u00A0000,00000"),
       Near("0.00001", "0,00001"),
       Near("0.0000049999999", "0,00000"),
+      // Carries into one more integer digit at each count of them, the
+      // thousand group among them, and into the first place below 1.
+      Near("99.999995", "100,00000"),
+      Near("999.9995", "1\u00A0000,00000"),
+      Near("9999.995", "10\u00A0000,00000"),
+      Near("0.0999995", "0,10000"),
+      // Where the estimate of the decimal exponent leaves the range that
+      // needs digits: one too low at a million, above it from 2^20, and the
+      // smallest estimates that still and no longer scale.
+      Near("1000000", "1E6"),
+      Near("1048576", "1,04858E6"),
+      Near("0.0000019", "0,00000"),
+      Near("-0.00000012", "0,00000"),
       // From 10^18 on the scaled value reaches 10^18 and the estimate moves.
       Near("999999999999999999", "1E18"),
       Near("1e18", "1E18"),
@@ -114,6 +127,13 @@ TEST(FormatLot, ShowsUpToFifteenDigitsWithoutTrailingZeros) {
       Near("123456789012345", "123456789012345"),
       Near("0.000123456789012345", "0,000123456789012345"),
       Near("99999999999999999999", "1E20"),
+      // Three digits, seven, eight, and texts of eight bytes and more.
+      Near("-0.0012", "-0,0012"),
+      Near("1.2345", "1,2345"),
+      Near("-1234567", "-1234567"),
+      Near("12345678", "12345678"),
+      Near("0.0001234567", "0,0001234567"),
+      Near("-0.0001", "-0,0001"),
       {"smallest normal", Limits::min(), "3,36210314311209E-4932"},
       Near("0", "0"),
       Near("-0", "0"),
@@ -143,6 +163,10 @@ TEST(FormatSeparators, WriteEachMarkAsItIs) {
   const SeparatorRow kRows[] = {
       {".", ",", Form::Price, "1.3005", "1.30050"},
       {".", ",", Form::Price, "1234.5", "1,234.50000"},
+      // Eight bytes and nine: the short text is stored as one word.
+      {".", ",", Form::Price, "-1.3005", "-1.30050"},
+      {".", ",", Form::Price, "-12.3457", "-12.34570"},
+      {".", ",", Form::Price, "-123456.7", "-123,457.00000"},
       {".", ",", Form::Lot, "0.02", "0.02"},
       {",", "", Form::Price, "1234.5", "1234,50000"},
       {",", "\u202F", Form::Price, "1234.5", "1\u202F234,50000"},
@@ -150,6 +174,8 @@ TEST(FormatSeparators, WriteEachMarkAsItIs) {
       {"\u066B", "\u00A0", Form::Price, "1.3005", "1\u066B30050"},
       {"\u066B", "\u00A0", Form::Lot, "2.56", "2\u066B56"},
       {"\u066B", "\u00A0", Form::Lot, "1.5e-7", "1\u066B5E-7"},
+      {"\U0001F4B1", "", Form::Lot, "0.01", "0\U0001F4B101"},
+      {"\U0001F4B1", "", Form::Lot, "-0.001", "-0\U0001F4B1001"},
       {"", "\u00A0", Form::Price, "1234.5", "1\u00A023450000"},
   };
   for (const SeparatorRow& row : kRows) {

@@ -63,6 +63,10 @@ class LadderWindow {
   virtual void SetCaption(int panel, std::string_view text) = 0;
   // panel in 1..36
   virtual void ShowPanel(int panel) = 0;
+  // The command's reveal: panels 1..36 in order, by default one ShowPanel
+  // each. A front end that shows nothing overrides it with nothing and saves
+  // the 36 calls.
+  virtual void ShowPanels();
 };
 
 // The price distance between two levels: the extended value nearest to
