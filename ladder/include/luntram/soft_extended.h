@@ -57,20 +57,23 @@ constexpr bool BothNormal(const ExtendedBits& a, const ExtendedBits& b) noexcept
 
 // sign * (kept + rest / 2^64) * 2^(biased - bias - 63), for kept with its top
 // bit set and a normal biased exponent, rounded to nearest, ties to even:
-// rest's top bit is the rounding bit, any other bit of it a lost one. A
-// carry out of the significand lands on the next exponent, which at the
-// maximum is the infinity, with the overflow fault. Without branches: whether
-// a value rounds up is as good as random.
+// rest's top bit is the rounding bit, any other bit of it a lost one.
+// Whether a value rounds up is as good as random, so that is no branch: on a
+// batch of ladders a mispredicted one cost more than the whole rounding. The
+// rare carry out of the significand (all ones rounded up) is one: it lands on
+// the next exponent, which at the maximum is the infinity, with the overflow
+// fault.
 [[gnu::always_inline]] inline Result RoundWords(unsigned sign, unsigned biased, std::uint64_t kept,
                                                 std::uint64_t rest) noexcept {
   assert(kept >> 63 == 1 && biased - 1 < kMaxBiased - 1);
-  const bool up = (rest >> 63) != 0 && ((rest << 1) | (kept & 1)) != 0;
-  std::uint64_t significand = kept + up;
-  const bool carry = significand < kept;
-  significand |= std::uint64_t{carry} << 63;
-  biased += carry;
-  return {{static_cast<std::uint16_t>(sign | biased), significand},
-          biased == kMaxBiased ? kOverflow : 0};
+  const bool up = ((rest >> 63) != 0) & (((rest << 1) | (kept & 1)) != 0);
+  const std::uint64_t significand = kept + up;
+  if (significand == 0) [[unlikely]] {
+    ++biased;
+    return {{static_cast<std::uint16_t>(sign | biased), kIntegerBit},
+            biased == kMaxBiased ? kOverflow : 0};
+  }
+  return {{static_cast<std::uint16_t>(sign | biased), significand}, 0};
 }
 
 // a + b, or a - b when flip is the sign bit, for normal operands whose
@@ -117,7 +120,8 @@ constexpr bool BothNormal(const ExtendedBits& a, const ExtendedBits& b) noexcept
   const int shift = std::countl_zero(high);
   if (static_cast<int>(biased) - shift < 1) [[unlikely]]
     return AddGeneral(a, b, flip != 0);
-  return RoundWords(sign, biased - shift, high << shift | (low >> 1) >> (63 - shift), low << shift);
+  return RoundWords(sign, biased - static_cast<unsigned>(shift),
+                    high << shift | (low >> 1) >> (63 - shift), low << shift);
 }
 
 }  // namespace detail
@@ -130,7 +134,7 @@ constexpr bool BothNormal(const ExtendedBits& a, const ExtendedBits& b) noexcept
   return detail::AddOrSub(a, b, kSignBit);
 }
 
-inline Result Mul(Operand a, Operand b) noexcept {
+[[gnu::always_inline]] inline Result Mul(Operand a, Operand b) noexcept {
   if (!detail::BothNormal(a, b)) [[unlikely]]
     return detail::MulGeneral(a, b);
   const luntram::detail::UInt128 product = luntram::detail::MulWide(a.significand, b.significand);
@@ -148,7 +152,7 @@ inline Result Mul(Operand a, Operand b) noexcept {
                             low << shift);
 }
 
-inline Result Div(Operand a, Operand b) noexcept {
+[[gnu::always_inline]] inline Result Div(Operand a, Operand b) noexcept {
   if (!detail::BothNormal(a, b)) [[unlikely]]
     return detail::DivGeneral(a, b);
   const std::uint64_t x = a.significand, y = b.significand;
