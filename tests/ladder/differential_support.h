@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -245,6 +246,46 @@ class OperandGenerator {
       }
       default:
         break;
+    }
+    return {a, b};
+  }
+
+  // Pairs where the one- and two-word forms of the common case meet the
+  // general one: exponents 0 to 2 or 62 to 65 apart with significands equal
+  // or a few units apart (sums that carry, differences that cancel to any
+  // depth), and products and quotients one step either side of the normal
+  // range.
+  std::pair<ExtendedBits, ExtendedBits> EdgePair() {
+    ExtendedBits a = Operand();
+    ExtendedBits b = Operand();
+    const int biased_a = a.sign_exponent & kExponentMask;
+    switch (Next() % 4) {
+      case 0:
+      case 1: {
+        constexpr int kDistances[] = {0, 0, 1, 1, 2, 62, 63, 64, 65};
+        const int distance = kDistances[Next() % std::size(kDistances)];
+        b.sign_exponent = ClampExponent(b.sign_exponent, biased_a - distance);
+        if (Next() % 2) b.significand = a.significand + (Next() % 5) - 2;
+        if (Next() % 4 == 0) b.significand = ~std::uint64_t{0} - (Next() % 3);
+        break;
+      }
+      case 2: {
+        // Near the largest and the smallest normal exponents.
+        const int top = (Next() & 1) ? 0x7FFE - int(Next() % 3) : 1 + int(Next() % 66);
+        a.sign_exponent = ClampExponent(a.sign_exponent, top);
+        b.sign_exponent = ClampExponent(b.sign_exponent, top - int(Next() % 3));
+        if (Next() % 2) b.significand = a.significand ^ (Next() % 8);
+        break;
+      }
+      default: {
+        // A product's or a quotient's exponent at an end of the normal range.
+        const int end = (Next() & 1) ? 0x7FFE : 1;
+        const int step = int(Next() % 5) - 2;
+        const int exponent = (Next() & 1) ? end + kExponentBias - biased_a + step
+                                          : biased_a + kExponentBias - end + step;
+        b.sign_exponent = ClampExponent(b.sign_exponent, exponent);
+        break;
+      }
     }
     return {a, b};
   }

@@ -46,6 +46,19 @@ TEST(ExtendedDifferential, RandomPairsMatchTheX87) {
               count.mismatches);
 }
 
+TEST(ExtendedDifferential, PairsAtTheEdgesOfTheCommonCaseMatchTheX87) {
+  OperandGenerator generator(0x5EED'1234'ABCD'0003);
+  DifferentialCount count;
+  const long pairs = RandomPairs();
+  for (long i = 0; i < pairs; ++i) {
+    const auto [a, b] = generator.EdgePair();
+    ASSERT_TRUE(CheckAllOperations(a, b, count));
+  }
+  EXPECT_EQ(count.mismatches, 0u);
+  std::printf("edge-case pairs: %zu operations, %zu differences\n", count.operations,
+              count.mismatches);
+}
+
 TEST(ExtendedDifferential, RoundToIntegerMatchesTheX87) {
   OperandGenerator generator(0x5EED'1234'ABCD'0002);
   long checked = 0;

@@ -11,9 +11,9 @@
 namespace luntram::soft {
 namespace {
 
-using U128 = detail::UInt128;
-using detail::ShiftLeft;
-using detail::ShiftRight;
+using U128 = luntram::detail::UInt128;
+using luntram::detail::ShiftLeft;
+using luntram::detail::ShiftRight;
 
 constexpr int kMaxBiased = kExponentMask;
 // A finite value is significand * 2^(biased - kLowestBitOffset).
@@ -111,11 +111,11 @@ Result Round(bool negative, U128 m, int exponent) noexcept {
   if (drop == 64) {
     // A normal result, the common case: the high word is kept, the low word
     // is the rest.
-    significand = detail::HighWord(m);
-    const std::uint64_t rest = detail::LowWord(m);
+    significand = luntram::detail::HighWord(m);
+    const std::uint64_t rest = luntram::detail::LowWord(m);
     up = rest > kIntegerBit || (rest == kIntegerBit && (significand & 1));
   } else if (drop < 128) {
-    significand = detail::LowWord(ShiftRight(m, drop));
+    significand = luntram::detail::LowWord(ShiftRight(m, drop));
     const U128 rest = m & (ShiftLeft(1, drop) - 1);
     const U128 half = ShiftLeft(1, drop - 1);
     up = rest > half || (rest == half && (significand & 1));
@@ -131,34 +131,6 @@ Result Round(bool negative, U128 m, int exponent) noexcept {
   if (biased == 0 && (significand & kIntegerBit)) biased = 1;
   if (biased >= kMaxBiased) return {Infinity(negative).bits, kOverflow};
   return {{static_cast<std::uint16_t>(Sign(negative) | biased), significand}, 0};
-}
-
-// Round for the common case in line: a result in the normal range, m's
-// high word not zero; anything else goes to Round itself.
-[[gnu::always_inline]] inline Result RoundNormal(bool negative, U128 m, int exponent) noexcept {
-  const std::uint64_t leading_word = detail::HighWord(m);
-  if (leading_word == 0) return Round(negative, m, exponent);
-  const int shift = std::countl_zero(leading_word);
-  int biased = exponent - shift + 127 + kExponentBias;
-  if (biased < 1) return Round(negative, m, exponent);
-  const U128 normalized = shift == 0 ? m : ShiftLeft(m, shift);
-  std::uint64_t significand = detail::HighWord(normalized);
-  const std::uint64_t rest = detail::LowWord(normalized);
-  if ((rest > kIntegerBit || (rest == kIntegerBit && (significand & 1))) && ++significand == 0) {
-    significand = kIntegerBit;
-    ++biased;
-  }
-  if (biased >= kMaxBiased) return {Infinity(negative).bits, kOverflow};
-  return {{static_cast<std::uint16_t>(Sign(negative) | biased), significand}, 0};
-}
-
-// Both operands normal, as every value of the ladder is: they need no
-// unpacking into kinds.
-bool BothNormal(ExtendedBits a, ExtendedBits b) noexcept {
-  const unsigned biased_a = a.sign_exponent & kExponentMask;
-  const unsigned biased_b = b.sign_exponent & kExponentMask;
-  return biased_a - 1 < kMaxBiased - 1 && biased_b - 1 < kMaxBiased - 1 &&
-         (a.significand & b.significand & kIntegerBit) != 0;
 }
 
 // The sum of two finite non-zero values significand * 2^exponent, both
@@ -179,23 +151,32 @@ Result AddOrdered(bool negative_a, int exponent_a, std::uint64_t significand_a, 
     small = ShiftRight(small, distance) | U128{lost};
   }
   const int exponent = exponent_a - 63;
-  if (negative_a == negative_b) return RoundNormal(negative_a, large + small, exponent);
+  if (negative_a == negative_b) return Round(negative_a, large + small, exponent);
   // An exact zero difference is +0 under rounding to nearest.
   if (large == small) return Zero(false);
-  return RoundNormal(negative_a, large - small, exponent);
+  return Round(negative_a, large - small, exponent);
 }
 
-Result AddMagnitudes(Operand a, Operand b, bool subtract) noexcept {
-  if (BothNormal(a, b)) [[likely]] {
-    const bool negative_a = a.sign_exponent & kSignBit;
-    const bool negative_b = ((b.sign_exponent & kSignBit) != 0) != subtract;
-    const int exponent_a = (a.sign_exponent & kExponentMask) - kLowestBitOffset;
-    const int exponent_b = (b.sign_exponent & kExponentMask) - kLowestBitOffset;
-    if (exponent_b > exponent_a || (exponent_b == exponent_a && b.significand > a.significand))
-      return AddOrdered(negative_b, exponent_b, b.significand, negative_a, exponent_a,
-                        a.significand);
-    return AddOrdered(negative_a, exponent_a, a.significand, negative_b, exponent_b, b.significand);
+// (x / y) * 2^exponent for two significands with their top bit set.
+Result DivideFinite(bool negative, std::uint64_t x, std::uint64_t y, int exponent) noexcept {
+  if (x >= y) {
+    // x / y = 1 + (q + r / y) / 2^64: q's last bit is the rounding bit.
+    const auto [q, r] = luntram::detail::DivideNormalized(luntram::detail::Words(x - y, 0), y);
+    const U128 m = (U128{1} << 127) | (U128{q} << 63) | U128{r != 0};
+    return Round(negative, m, exponent - 127);
   }
+  // x / y = (q + r / y) / 2^64 with q >= 2^63: the remainder's share of a
+  // unit, above, at or below one half, encoded in 64 low bits.
+  const auto [q, r] = luntram::detail::DivideNormalized(luntram::detail::Words(x, 0), y);
+  const U128 twice = U128{r} * 2;
+  const std::uint64_t low = twice > y ? kIntegerBit | 1 : twice == y ? kIntegerBit : r != 0;
+  return Round(negative, (U128{q} << 64) | low, exponent - 128);
+}
+
+}  // namespace
+
+// Every operand pair: the general forms behind the ones in line.
+Result detail::AddGeneral(Operand a, Operand b, bool subtract) noexcept {
   Unpacked ua = Unpack(a);
   Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -214,34 +195,7 @@ Result AddMagnitudes(Operand a, Operand b, bool subtract) noexcept {
                     ub.significand);
 }
 
-// (x / y) * 2^exponent for two significands with their top bit set.
-Result DivideFinite(bool negative, std::uint64_t x, std::uint64_t y, int exponent) noexcept {
-  if (x >= y) {
-    // x / y = 1 + (q + r / y) / 2^64: q's last bit is the rounding bit.
-    const auto [q, r] = detail::DivideNormalized(detail::Words(x - y, 0), y);
-    const U128 m = (U128{1} << 127) | (U128{q} << 63) | U128{r != 0};
-    return RoundNormal(negative, m, exponent - 127);
-  }
-  // x / y = (q + r / y) / 2^64 with q >= 2^63: the remainder's share of a
-  // unit, above, at or below one half, encoded in 64 low bits.
-  const auto [q, r] = detail::DivideNormalized(detail::Words(x, 0), y);
-  const U128 twice = U128{r} * 2;
-  const std::uint64_t low = twice > y ? kIntegerBit | 1 : twice == y ? kIntegerBit : r != 0;
-  return RoundNormal(negative, (U128{q} << 64) | low, exponent - 128);
-}
-
-}  // namespace
-
-Result Add(Operand a, Operand b) noexcept { return AddMagnitudes(a, b, false); }
-Result Sub(Operand a, Operand b) noexcept { return AddMagnitudes(a, b, true); }
-
-Result Mul(Operand a, Operand b) noexcept {
-  if (BothNormal(a, b)) [[likely]] {
-    const int exponent = (a.sign_exponent & kExponentMask) + (b.sign_exponent & kExponentMask) -
-                         2 * kLowestBitOffset;
-    return RoundNormal(((a.sign_exponent ^ b.sign_exponent) & kSignBit) != 0,
-                       detail::MulWide(a.significand, b.significand), exponent);
-  }
+Result detail::MulGeneral(Operand a, Operand b) noexcept {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);
@@ -251,16 +205,11 @@ Result Mul(Operand a, Operand b) noexcept {
     return Infinity(negative);
   }
   if (ua.kind == Kind::kZero || ub.kind == Kind::kZero) return Zero(negative);
-  return Round(negative, detail::MulWide(ua.significand, ub.significand),
+  return Round(negative, luntram::detail::MulWide(ua.significand, ub.significand),
                ua.exponent + ub.exponent);
 }
 
-Result Div(Operand a, Operand b) noexcept {
-  if (BothNormal(a, b)) [[likely]] {
-    return DivideFinite(((a.sign_exponent ^ b.sign_exponent) & kSignBit) != 0, a.significand,
-                        b.significand,
-                        (a.sign_exponent & kExponentMask) - (b.sign_exponent & kExponentMask));
-  }
+Result detail::DivGeneral(Operand a, Operand b) noexcept {
   const Unpacked ua = Unpack(a);
   const Unpacked ub = Unpack(b);
   if (IsNaNOrUnsupported(ua) || IsNaNOrUnsupported(ub)) return PropagateNaN(a, ua, b, ub);

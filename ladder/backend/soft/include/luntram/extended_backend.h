@@ -53,17 +53,19 @@ class Extended {
   }
 
   // Faults ignored, as with masked x87 faults: the result is what the unit
-  // would store (an infinity, the default NaN, ...).
-  friend Extended operator+(Extended a, Extended b) noexcept {
+  // would store (an infinity, the default NaN, ...). Always in line: the
+  // common case is a few dozen instructions, and as a call of its own each
+  // operation of a chain of them also saved and restored registers.
+  [[gnu::always_inline]] friend Extended operator+(Extended a, Extended b) noexcept {
     return Of(soft::Add(a.Image(), b.Image()));
   }
-  friend Extended operator-(Extended a, Extended b) noexcept {
+  [[gnu::always_inline]] friend Extended operator-(Extended a, Extended b) noexcept {
     return Of(soft::Sub(a.Image(), b.Image()));
   }
-  friend Extended operator*(Extended a, Extended b) noexcept {
+  [[gnu::always_inline]] friend Extended operator*(Extended a, Extended b) noexcept {
     return Of(soft::Mul(a.Image(), b.Image()));
   }
-  friend Extended operator/(Extended a, Extended b) noexcept {
+  [[gnu::always_inline]] friend Extended operator/(Extended a, Extended b) noexcept {
     return Of(soft::Div(a.Image(), b.Image()));
   }
   Extended& operator+=(Extended b) noexcept { return *this = *this + b; }
