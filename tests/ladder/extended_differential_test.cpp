@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "differential_support.h"
@@ -33,30 +34,28 @@ TEST(ExtendedDifferential, EveryPairOfEdgesMatchesTheX87) {
   std::printf("edge pairs: %zu operations, %zu differences\n", count.operations, count.mismatches);
 }
 
-TEST(ExtendedDifferential, RandomPairsMatchTheX87) {
-  OperandGenerator generator(0x5EED'1234'ABCD'0001);
+// The build's number of pairs drawn by `draw` from a generator of `seed`,
+// every operation on each pair against the x87.
+void CheckDrawnPairs(std::uint64_t seed,
+                     std::pair<ExtendedBits, ExtendedBits> (OperandGenerator::*draw)(),
+                     const char* what) {
+  OperandGenerator generator(seed);
   DifferentialCount count;
   const long pairs = RandomPairs();
   for (long i = 0; i < pairs; ++i) {
-    const auto [a, b] = generator.NextPair();
+    const auto [a, b] = (generator.*draw)();
     ASSERT_TRUE(CheckAllOperations(a, b, count));
   }
   EXPECT_EQ(count.mismatches, 0u);
-  std::printf("random pairs: %zu operations, %zu differences\n", count.operations,
-              count.mismatches);
+  std::printf("%s: %zu operations, %zu differences\n", what, count.operations, count.mismatches);
+}
+
+TEST(ExtendedDifferential, RandomPairsMatchTheX87) {
+  CheckDrawnPairs(0x5EED'1234'ABCD'0001, &OperandGenerator::NextPair, "random pairs");
 }
 
 TEST(ExtendedDifferential, PairsAtTheEdgesOfTheCommonCaseMatchTheX87) {
-  OperandGenerator generator(0x5EED'1234'ABCD'0003);
-  DifferentialCount count;
-  const long pairs = RandomPairs();
-  for (long i = 0; i < pairs; ++i) {
-    const auto [a, b] = generator.EdgePair();
-    ASSERT_TRUE(CheckAllOperations(a, b, count));
-  }
-  EXPECT_EQ(count.mismatches, 0u);
-  std::printf("edge-case pairs: %zu operations, %zu differences\n", count.operations,
-              count.mismatches);
+  CheckDrawnPairs(0x5EED'1234'ABCD'0003, &OperandGenerator::EdgePair, "edge-case pairs");
 }
 
 TEST(ExtendedDifferential, RoundToIntegerMatchesTheX87) {
