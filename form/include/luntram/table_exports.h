@@ -93,9 +93,8 @@ std::string PageText(const OrderFault& fault);
 
 // The orders file of the window's last command, whose values `state` holds,
 // with the defaults; nothing unless `complete` (the table shows that
-// command's whole ladder, no cell stale) and FirstOrderFault finds nothing.
-// Its direction is read off level 1: Buy profits ProfitDistance above the
-// entry, Sell below it.
+// command's whole ladder, no cell stale) and FirstOrderFault finds nothing. Its direction is read
+// off level 1: Buy profits ProfitDistance above the entry, Sell below it.
 std::optional<std::string> WindowOrders(const LadderState& state, bool complete);
 
 }  // namespace luntram::form
