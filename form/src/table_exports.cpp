@@ -75,17 +75,8 @@ bool Below(std::string_view a, std::string_view b) {
   return a < b;
 }
 
-std::optional<OrderFault::Kind> LineFault(const OrderLine& line, bool buy) {
-  if (!Positive(line.volume)) return OrderFault::Kind::VolumeNotAboveZero;
-  if (!Positive(line.price)) return OrderFault::Kind::PriceNotAboveZero;
-  if (!Positive(line.take_profit)) return OrderFault::Kind::TakeProfitNotAboveZero;
-  // A Buy closes above its price, a Sell below it. As level k's profit
-  // price is a step beyond level k-1's entry and rounding keeps order, this
-  // also puts each limit order beyond the one before it.
-  const bool beyond =
-      buy ? Below(line.price, line.take_profit) : Below(line.take_profit, line.price);
-  if (!beyond) return OrderFault::Kind::TakeProfitNotBeyond;
-  return std::nullopt;
+std::string LevelProblem(std::size_t level, std::string_view what) {
+  return "no orders written: level " + std::to_string(level) + "'s " + std::string(what);
 }
 
 }  // namespace
@@ -109,70 +100,30 @@ std::string OrdersText(const WhatIfLadder& ladder, int digits, const Extended& l
   return out;
 }
 
-std::optional<OrderFault> FirstOrderFault(const WhatIfLadder& ladder, int digits,
-                                          const Extended& lot_step) {
-  const bool buy = ladder.direction == TradeDirection::Buy;
-  std::vector<OrderLine> lines = OrderLines(ladder, digits, lot_step);
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    OrderLine& line = lines[k];
-    if (const std::optional<OrderFault::Kind> kind = LineFault(line, buy))
-      return OrderFault{k + 1,
-                        *kind,
-                        ladder.direction,
-                        std::move(line.volume),
-                        std::move(line.price),
-                        std::move(line.take_profit)};
-  }
-  return std::nullopt;
-}
-
 std::optional<std::string> OrdersProblem(const WhatIfLadder& ladder, int digits,
                                          const Extended& lot_step) {
-  const std::optional<OrderFault> fault = FirstOrderFault(ladder, digits, lot_step);
-  if (!fault) return std::nullopt;
-  std::string text = "no orders written: level " + std::to_string(fault->level) + "'s ";
-  switch (fault->kind) {
-    case OrderFault::Kind::VolumeNotAboveZero:
-      text += "volume " + fault->volume + " is not above 0 (its lot is below the lot step)";
-      break;
-    case OrderFault::Kind::PriceNotAboveZero:
-      text += "price " + fault->price + " is not above 0";
-      break;
-    case OrderFault::Kind::TakeProfitNotAboveZero:
-      text += "take-profit " + fault->take_profit + " is not above 0";
-      break;
-    case OrderFault::Kind::TakeProfitNotBeyond:
-      text += "take-profit " + fault->take_profit + " is not " +
-              (fault->direction == TradeDirection::Buy ? "above" : "below") + " its price " +
-              fault->price;
-      break;
+  const bool buy = ladder.direction == TradeDirection::Buy;
+  const std::vector<OrderLine> lines = OrderLines(ladder, digits, lot_step);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const OrderLine& line = lines[k];
+    const std::size_t level = k + 1;
+    if (!Positive(line.volume))
+      return LevelProblem(
+          level, "volume " + line.volume + " is not above 0 (its lot is below the lot step)");
+    if (!Positive(line.price))
+      return LevelProblem(level, "price " + line.price + " is not above 0");
+    if (!Positive(line.take_profit))
+      return LevelProblem(level, "take-profit " + line.take_profit + " is not above 0");
+    // A Buy closes above its price, a Sell below it. As level k's profit
+    // price is a step beyond level k-1's entry and rounding keeps order,
+    // this also puts each limit order beyond the one before it.
+    const bool beyond =
+        buy ? Below(line.price, line.take_profit) : Below(line.take_profit, line.price);
+    if (!beyond)
+      return LevelProblem(level, "take-profit " + line.take_profit + " is not " +
+                                     (buy ? "above" : "below") + " its price " + line.price);
   }
-  return text;
-}
-
-// The numbers are quoted as the file writes them, with ".", since the file
-// is what a platform would refuse.
-std::string PageText(const OrderFault& fault) {
-  const std::string level = " уровня " + std::to_string(fault.level) + " (";
-  std::string text = "Нет ордеров: ";
-  switch (fault.kind) {
-    case OrderFault::Kind::VolumeNotAboveZero:
-      text += "объём" + level + fault.volume + ") не больше 0, так как лот меньше шага лота";
-      break;
-    case OrderFault::Kind::PriceNotAboveZero:
-      text += "цена открытия" + level + fault.price + ") не больше 0";
-      break;
-    case OrderFault::Kind::TakeProfitNotAboveZero:
-      text += "тейк-профит" + level + fault.take_profit + ") не больше 0";
-      break;
-    case OrderFault::Kind::TakeProfitNotBeyond:
-      text += "тейк-профит" + level + fault.take_profit + ") не " +
-              (fault.direction == TradeDirection::Buy ? "выше" : "ниже") + " цены открытия (" +
-              fault.price + ")";
-      break;
-  }
-  text += '.';
-  return text;
+  return std::nullopt;
 }
 
 std::optional<std::string> WindowOrders(const LadderState& state, bool complete) {
@@ -189,7 +140,7 @@ std::optional<std::string> WindowOrders(const LadderState& state, bool complete)
   ladder.entry.assign(state.EntryPrice.begin(), state.EntryPrice.end());
   ladder.lot.assign(state.LotSize.begin(), state.LotSize.end());
   ladder.profit.assign(state.ProfitPrice.begin(), state.ProfitPrice.end());
-  if (FirstOrderFault(ladder, kOrderDigits, DefaultLotStep())) return std::nullopt;
+  if (OrdersProblem(ladder, kOrderDigits, DefaultLotStep())) return std::nullopt;
   return OrdersText(ladder, kOrderDigits, DefaultLotStep());
 }
 

@@ -1,7 +1,5 @@
 #include "luntram/what_if_report.h"
 
-#include <cassert>
-
 #include "luntram/errors.h"
 #include "luntram/format.h"
 #include "luntram/ladder_command.h"
@@ -17,44 +15,20 @@ constexpr Extended kWindowLotFactor = 2;
 
 bool SameBits(const Extended& a, const Extended& b) { return BitsOf(a) == BitsOf(b); }
 
-SettingProblem Problem(std::string_view setting, SettingRule rule, const std::string& text) {
-  std::string message = "option --";
-  message += setting;
-  message += ' ';
-  message += SettingRefusal(text, rule);
-  return {setting, rule, text, std::move(message)};
-}
-
 // Reads one setting's text into `value`; the problem otherwise.
 std::optional<SettingProblem> Read(const std::optional<std::string>& text, std::string_view setting,
                                    SettingRule rule, Extended& value) {
   if (!text) return std::nullopt;
-  const auto read = ReadSetting(*text, rule);
-  const Extended* read_value = std::get_if<Extended>(&read);
-  if (!read_value) return Problem(setting, rule, *text);
-  value = *read_value;
-  return std::nullopt;
-}
-
-// What `rule` asks for, in the words of the page's other messages.
-std::string_view RussianDescription(SettingRule rule) {
-  switch (rule) {
-    case SettingRule::Levels:
-      return "целое число от 1 до 100";
-    case SettingRule::AboveZero:
-      return "число больше 0";
-    case SettingRule::Leverage:
-      return "число больше 0 или 1:N, где N больше 0";
-    case SettingRule::AnyNumber:
-      return "число";
-    case SettingRule::Nights:
-      return "целое число не меньше 0";
-    case SettingRule::StopOut:
-      return "число от 0 до 1000";
-    case SettingRule::OrderDigits:
-      return "целое число от 0 до 10";
+  auto read = ReadSetting(*text, rule);
+  if (auto* problem = std::get_if<std::string>(&read)) {
+    std::string message = "option --";
+    message += setting;
+    message += ' ';
+    message += *problem;
+    return SettingProblem{setting, std::move(message)};
   }
-  return {};
+  value = std::get<Extended>(read);
+  return std::nullopt;
 }
 
 Figure Money(std::string_view name, const Extended& value) {
@@ -101,7 +75,9 @@ std::variant<WhatIfPlan, SettingProblem> ReadWhatIfPlan(const WhatIfTexts& texts
     // A finite step divided by 100000 cannot fault; a tiny one can underflow
     // to zero, which is no step.
     plan.shape.level_step = StepOfPips(step_pips);
-    if (!(plan.shape.level_step > 0)) return Problem("step", SettingRule::AboveZero, *texts.step);
+    if (!(plan.shape.level_step > 0))
+      return SettingProblem{"step",
+                            "option --step takes a number above 0, not '" + *texts.step + "'"};
   }
   plan.shape.levels = static_cast<int>(detail::RoundToInteger(levels));
 
@@ -129,19 +105,9 @@ std::variant<WhatIfPlan, SettingProblem> ReadWhatIfPlan(const WhatIfTexts& texts
   plan.order_digits = static_cast<int>(detail::RoundToInteger(digits));
   if (auto e = Read(texts.lot_step, "lot-step", SettingRule::AboveZero, plan.lot_step)) return *e;
   if (texts.lot_step && !IsLotStep(plan.lot_step))
-    return Problem("lot-step", SettingRule::AboveZero, *texts.lot_step);
+    return SettingProblem{
+        "lot-step", "option --lot-step takes a number above 0, not '" + *texts.lot_step + "'"};
   return plan;
-}
-
-std::string PageText(const SettingProblem& problem, std::string_view label) {
-  assert(!label.empty());
-  std::string text(label);
-  text += ": нужно ";
-  text += RussianDescription(problem.rule);
-  text += ", а не «";
-  text += problem.text;
-  text += "».";
-  return text;
 }
 
 WhatIfReport RunWhatIf(const LadderTexts& inputs, const WhatIfPlan& plan) {

@@ -68,16 +68,12 @@ std::variant<Extended, std::string> ReadSetting(std::string_view text, SettingRu
   } catch (const EConvertError&) {
     // Answered below, as a value out of range is.
   }
-  return SettingRefusal(text, rule);
-}
-
-std::string SettingRefusal(std::string_view text, SettingRule rule) {
-  std::string refusal = "takes ";
-  refusal += Description(rule);
-  refusal += ", not '";
-  refusal += text;
-  refusal += '\'';
-  return refusal;
+  std::string problem = "takes ";
+  problem += Description(rule);
+  problem += ", not '";
+  problem += text;
+  problem += '\'';
+  return problem;
 }
 
 }  // namespace luntram

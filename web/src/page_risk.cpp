@@ -40,35 +40,6 @@ void Field(std::string_view text) {
   g_risk_answer += kFieldEnd;
 }
 
-// The settings' fields in the input's order: the text each one gives, and
-// its label as index.html shows it, by which a problem names its field.
-struct SettingField {
-  std::string_view setting;
-  std::string_view label;
-  std::optional<std::string> form::WhatIfTexts::*text;
-};
-constexpr SettingField kSettingFields[] = {
-    {"levels", "Уровней", &form::WhatIfTexts::levels},
-    {"multiplier", "Множитель лота", &form::WhatIfTexts::multiplier},
-    {"step", "Шаг уровней, пунктов", &form::WhatIfTexts::step},
-    {"contract", "Контракт, единиц на лот", &form::WhatIfTexts::contract},
-    {"leverage", "Плечо (N или 1:N)", &form::WhatIfTexts::leverage},
-    {"balance", "Баланс", &form::WhatIfTexts::balance},
-    {"commission", "Комиссия за лот", &form::WhatIfTexts::commission},
-    {"swap", "Своп за лот за ночь", &form::WhatIfTexts::swap},
-    {"nights", "Ночей", &form::WhatIfTexts::nights},
-    {"rate", "Курс к валюте счёта", &form::WhatIfTexts::rate},
-    {"stop-out", "Стоп-аут, %", &form::WhatIfTexts::stop_out},
-};
-static_assert(std::size(kSettingFields) + 4 == kRiskFields);
-
-std::string_view LabelOf(std::string_view setting) {
-  for (const SettingField& field : kSettingFields)
-    if (field.setting == setting) return field.label;
-  assert(false && "a problem with a setting the page does not show");
-  return setting;
-}
-
 // An empty field leaves its setting at the default.
 std::optional<std::string> Given(std::string_view text) {
   if (text.empty()) return std::nullopt;
@@ -83,13 +54,17 @@ std::optional<std::string> Given(std::string_view text) {
 // reason follows).
 void AnswerRisk(const std::array<std::string_view, kRiskFields>& in) {
   form::WhatIfTexts texts;
-  for (std::size_t i = 0; i < std::size(kSettingFields); ++i)
-    texts.*kSettingFields[i].text = Given(in[4 + i]);
+  std::optional<std::string>* settings[] = {&texts.levels,     &texts.multiplier, &texts.step,
+                                            &texts.contract,   &texts.leverage,   &texts.balance,
+                                            &texts.commission, &texts.swap,       &texts.nights,
+                                            &texts.rate,       &texts.stop_out};
+  static_assert(std::size(settings) + 4 == kRiskFields);
+  for (std::size_t i = 0; i < std::size(settings); ++i) *settings[i] = Given(in[4 + i]);
   const auto read = form::ReadWhatIfPlan(texts, true);
   if (const auto* problem = std::get_if<form::SettingProblem>(&read)) {
     Begin("problem");
     Field(problem->setting);
-    Field(form::PageText(*problem, LabelOf(problem->setting)));
+    Field(problem->message);
     return;
   }
   const form::WhatIfPlan& plan = std::get<form::WhatIfPlan>(read);
@@ -131,17 +106,17 @@ void AnswerRisk(const std::array<std::string_view, kRiskFields>& in) {
   Begin("csv");
   Field(form::CsvText(lines, form::CsvDelimiter(DecimalMark())));
   // Orders a platform would refuse in part are not offered; the reason is.
-  std::optional<form::OrderFault> orders_fault;
+  std::optional<std::string> orders_problem;
   std::string orders;
   if (report.completed) {
-    orders_fault = form::FirstOrderFault(report.ladder, plan.order_digits, plan.lot_step);
-    if (!orders_fault) orders = form::OrdersText(report.ladder, plan.order_digits, plan.lot_step);
+    orders_problem = form::OrdersProblem(report.ladder, plan.order_digits, plan.lot_step);
+    if (!orders_problem) orders = form::OrdersText(report.ladder, plan.order_digits, plan.lot_step);
   }
   Begin("orders");
   Field(orders);
-  if (orders_fault) {
+  if (orders_problem) {
     Begin("orders-problem");
-    Field(form::PageText(*orders_fault));
+    Field(*orders_problem);
   }
 }
 

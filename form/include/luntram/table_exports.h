@@ -57,44 +57,19 @@ Extended DefaultLotStep() noexcept;
 // run gives the header alone. entry, lot and profit hold whole levels.
 std::string OrdersText(const WhatIfLadder& ladder, int digits, const Extended& lot_step);
 
-// A level of the orders file that a platform would refuse, as data that
-// each front end words in its own language: which level (from 1), what
-// failed, and its line's texts as the file writes them.
-struct OrderFault {
-  enum class Kind {
-    VolumeNotAboveZero,  // a lot below the lot step
-    PriceNotAboveZero,
-    TakeProfitNotAboveZero,
-    TakeProfitNotBeyond,  // not above the price for a Buy, below it for a Sell
-  };
-  std::size_t level;
-  Kind kind;
-  TradeDirection direction;
-  std::string volume, price, take_profit;
-};
-
 // Why the orders file of `ladder` (as OrdersText writes it) is not to be
 // handed to a platform, which would refuse some of its orders and leave the
 // rest as part of a ladder: the first level, in order, whose volume is not
-// above 0, whose price or take-profit is not above 0, or whose take-profit
-// is not beyond its price in the trade's direction, each after rounding.
-// Nothing for a file without those faults.
-std::optional<OrderFault> FirstOrderFault(const WhatIfLadder& ladder, int digits,
-                                          const Extended& lot_step);
-
-// FirstOrderFault in the command line's words: "no orders written: level
-// 3's price -0.00010 is not above 0".
+// above 0 (a lot below the lot step), whose price or take-profit is not
+// above 0, or whose take-profit is not beyond its price in the trade's
+// direction, each after rounding. Nothing for a file without those faults.
 std::optional<std::string> OrdersProblem(const WhatIfLadder& ladder, int digits,
                                          const Extended& lot_step);
 
-// The fault as the page's status says it: "Нет ордеров: цена открытия
-// уровня 3 (-0.00010) не больше 0."
-std::string PageText(const OrderFault& fault);
-
 // The orders file of the window's last command, whose values `state` holds,
 // with the defaults; nothing unless `complete` (the table shows that
-// command's whole ladder, no cell stale) and FirstOrderFault finds nothing. Its direction is read
-// off level 1: Buy profits ProfitDistance above the entry, Sell below it.
+// command's whole ladder, no cell stale) and OrdersProblem finds nothing. Its direction is read off
+// level 1: Buy profits ProfitDistance above the entry, Sell below it.
 std::optional<std::string> WindowOrders(const LadderState& state, bool complete);
 
 }  // namespace luntram::form

@@ -12,7 +12,6 @@
 #include "luntram/ladder_risk.h"
 #include "luntram/table_exports.h"
 #include "luntram/what_if_ladder.h"
-#include "luntram/what_if_settings.h"
 
 namespace luntram::form {
 
@@ -39,21 +38,14 @@ struct WhatIfPlan {
   bool WindowCommand() const noexcept;
 };
 
-// A setting's text outside its rule, as data that each front end words in
-// its own language: the setting's name as the command line writes it
-// without "--" and the page names its field ("levels", "stop-out", ...), the
-// rule the text broke and the whole text as given; and the command line's
-// words, "option --levels takes a whole number from 1 to 100, not '0'".
+// A setting's text outside its rule: the setting's name as the command line
+// writes it without "--" and the page names its field ("levels",
+// "stop-out", ...), and the whole message, "option --levels takes a whole
+// number from 1 to 100, not '0'".
 struct SettingProblem {
   std::string_view setting;
-  SettingRule rule;
-  std::string text;
   std::string message;
 };
-
-// The problem as the page says it beside the field that `label` names and
-// in its status: "Уровней: нужно целое число от 1 до 100, а не «0»."
-std::string PageText(const SettingProblem& problem, std::string_view label);
 
 // Reads the texts with the separators in force; the first text outside its
 // rule, in the order of WhatIfTexts, gives the problem. `risk` asks for the

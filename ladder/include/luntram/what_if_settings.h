@@ -20,13 +20,9 @@ enum class SettingRule {
   OrderDigits,  // whole, 0 to kMaxOrderDigits
 };
 
-// The value of `text` under `rule`, or why it is refused, as
-// SettingRefusal words it. The text is parsed as ParseExtended does, with
-// the decimal separator in force.
+// The value of `text` under `rule`, or why it is refused: "takes a whole
+// number from 1 to 100, not '0'", quoting the whole text as given. The text
+// is parsed as ParseExtended does, with the decimal separator in force.
 std::variant<Extended, std::string> ReadSetting(std::string_view text, SettingRule rule);
-
-// Why `text` is refused under `rule`, in the command line's words: "takes a
-// whole number from 1 to 100, not '0'", quoting the whole text as given.
-std::string SettingRefusal(std::string_view text, SettingRule rule);
 
 }  // namespace luntram
