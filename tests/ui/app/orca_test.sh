@@ -36,7 +36,9 @@ if others=$(pgrep -u "$(id -u)" -x orca); then
 fi
 
 trap luntram_close_display EXIT
-luntram_open_display "$work"
+# The lock is this shell's alone: a display, D-Bus or Orca left running by a
+# run that was killed would otherwise hold it after the shell is gone.
+luntram_open_display "$work" {lock}>&-
 
 # Nothing of Orca's reaches the user's own home or settings: its
 # preferences, caches and GSettings (in memory) are the test's.
@@ -45,4 +47,4 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/
   XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/runtime" GSETTINGS_BACKEND=memory \
   dbus-run-session -- \
   "$kPython" "$(dirname "${BASH_SOURCE[0]}")/orca_test.py" "$program" "$ladder_program" "$work" \
-  2> >(grep -v '^dbus-daemon\[' >&2)
+  {lock}>&- 2> >(grep -v '^dbus-daemon\[' >&2)
