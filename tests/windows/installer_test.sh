@@ -20,17 +20,23 @@ touch "$work/start"
 real_menus="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine"
 export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME"
-ladder_pid= writer_pid=
-cleanup() {
-  [ -n "$writer_pid" ] && kill "$writer_pid" 2>/dev/null
-  [ -n "$ladder_pid" ] && kill "$ladder_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 install_dir="$WINEPREFIX/drive_c/Program Files/Luntram"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Luntram.lnk"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Luntram'
+ladder_pid=
+# A failed run takes away what it installed: the prefix is shared with the
+# other Windows build's run of this test, which must start from nothing.
+cleanup() {
+  local status=$?
+  [ -n "$ladder_pid" ] && kill "$ladder_pid" 2>/dev/null
+  exec 7>&- 2>/dev/null
+  if [ "$status" -ne 0 ] && [ -n "${installed:-}" ]; then
+    rm -rf "$install_dir" "$shortcut"
+    "$wine" reg delete "$key" /f >/dev/null 2>&1
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 readonly kExitProgramRunning=3
 fail() {
   echo "FAIL: $*" >&2
@@ -92,40 +98,51 @@ check_removed() {
 for case in "ru_RU.UTF-8 0x419" "en_US.UTF-8 0x409"; do
   read -r locale language <<<"$case"
   echo "--- system language $locale"
+  installed=true
   LC_ALL=$locale "$wine" "$setup" /S || fail "the installer exited with $?"
   check_installed "$@"
   [ "$(value Language)" = "$language" ] ||
     fail "under $locale the installer took the language $(value Language), not $language"
 
   # A running copy: luntram-ladder.exe --batch that has answered a line and
-  # waits for the next. Its input is held open by a process of its own, not
-  # by this shell: every Wine program started from here would inherit the
-  # descriptor, and the desktop process that Wine starts with one of them
-  # lives on, so that the batch would never see the end of its input.
-  mkfifo "$work/input"
-  "$wine" "$install_dir/luntram-ladder.exe" --batch <"$work/input" >"$work/answers" 2>/dev/null &
-  ladder_pid=$!
-  { printf '1,3\t0,01\tBuy\t50\n' && exec sleep 600; } >"$work/input" &
-  writer_pid=$!
-  for _ in $(seq 100); do
+  # waits for the next on descriptor 7. No Wine program started meanwhile
+  # may inherit that descriptor (7>&-): the desktop process that Wine starts
+  # with one of them lives on, and the batch would never see the end of its
+  # input.
+  # It answers in a tenth of a second; now and then Wine stalls a program
+  # while it starts, before it reads anything, which gets one more start.
+  for start in 1 2; do
+    rm -f "$work/input" "$work/answers"
+    mkfifo "$work/input"
+    "$wine" "$install_dir/luntram-ladder.exe" --batch <"$work/input" >"$work/answers" 2>/dev/null &
+    ladder_pid=$!
+    exec 7>"$work/input"
+    printf '1,3\t0,01\tBuy\t50\n' >&7
+    for _ in $(seq 100); do
+      [ -s "$work/answers" ] && break
+      sleep 0.1
+    done
     [ -s "$work/answers" ] && break
-    sleep 0.1
+    echo "the installed luntram-ladder.exe --batch did not answer within 10 s (start $start)" >&2
+    kill "$ladder_pid"
+    exec 7>&-
+    wait "$ladder_pid"
   done
   [ -s "$work/answers" ] || fail "the installed luntram-ladder.exe --batch did not answer"
-  before=$(snapshot)
-  LC_ALL=$locale "$wine" "$install_dir/uninstall.exe" /S
+  before=$(snapshot 7>&-)
+  LC_ALL=$locale "$wine" "$install_dir/uninstall.exe" /S 7>&-
   code=$?
   [ "$code" -eq $kExitProgramRunning ] ||
     fail "the uninstaller beside a running program exited with $code, not $kExitProgramRunning"
-  [ "$(snapshot)" = "$before" ] || fail "the uninstaller changed the installation while a program ran"
-  LC_ALL=$locale "$wine" "$setup" /S
+  [ "$(snapshot 7>&-)" = "$before" ] ||
+    fail "the uninstaller changed the installation while a program ran"
+  LC_ALL=$locale "$wine" "$setup" /S 7>&-
   code=$?
   [ "$code" -eq $kExitProgramRunning ] ||
     fail "the installer over a running program exited with $code, not $kExitProgramRunning"
-  [ "$(snapshot)" = "$before" ] || fail "the installer changed the installation while a program ran"
-  kill "$writer_pid"
-  wait "$writer_pid" 2>/dev/null
-  writer_pid=
+  [ "$(snapshot 7>&-)" = "$before" ] ||
+    fail "the installer changed the installation while a program ran"
+  exec 7>&-
   wait "$ladder_pid"
   ladder_pid=
   rm -f "$work/input" "$work/answers"
