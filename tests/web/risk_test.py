@@ -5,6 +5,7 @@ value answered beside its field, the CSV and orders files as downloaded
 (read back with Python's csv) and as copied.
 
 Usage: risk_test.py <site folder> <tools folder>"""
+import contextlib
 import csv
 import io
 import sys
@@ -85,6 +86,17 @@ def table(driver):
         " summary: [...document.querySelectorAll('#risk-summary dd')].map((d) => d.textContent)};")
 
 
+@contextlib.contextmanager
+def downloading_page():
+    """The page's site served to Chromium in Russian, downloads going to a
+    folder of their own: (folder, driver, address)."""
+    with tempfile.TemporaryDirectory(prefix="luntram-downloads-") as folder, \
+            chromium("ru-RU") as driver, serve(SITE) as address:
+        driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                               {"behavior": "allow", "downloadPath": folder})
+        yield folder, driver, address
+
+
 def wait_for_file(folder, name, timeout=20):
     path = Path(folder) / name
     deadline = time.time() + timeout
@@ -115,10 +127,7 @@ class RiskSection(unittest.TestCase):
                              "status")
 
     def test_table_downloads_and_copies_are_the_oracles(self):
-        with tempfile.TemporaryDirectory(prefix="luntram-downloads-") as folder, \
-                chromium("ru-RU") as driver, serve(SITE) as address:
-            driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": folder})
+        with downloading_page() as (folder, driver, address):
             driver.execute_cdp_cmd("Browser.grantPermissions", {
                 "origin": address.rstrip("/"),
                 "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
@@ -168,10 +177,7 @@ class RiskSection(unittest.TestCase):
     def test_orders_a_platform_would_refuse_are_not_offered(self):
         # A Sell from 0,0001 takes its profit 50 pips lower, below 0.
         message = "no orders written: level 1's take-profit -0.00040 is not above 0"
-        with tempfile.TemporaryDirectory(prefix="luntram-downloads-") as folder, \
-                chromium("ru-RU") as driver, serve(SITE) as address:
-            driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": folder})
+        with downloading_page() as (folder, driver, address):
             start(driver, address)
             entry = driver.find_element(By.ID, "Edit1")
             entry.clear()
@@ -193,10 +199,7 @@ class RiskSection(unittest.TestCase):
         # A table of an earlier ladder stays no longer than its inputs: with
         # the direction taken away, nothing is computed, as in the window.
         nothing = "Направление не выбрано: ничего не рассчитано"
-        with tempfile.TemporaryDirectory(prefix="luntram-downloads-") as folder, \
-                chromium("ru-RU") as driver, serve(SITE) as address:
-            driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                   {"behavior": "allow", "downloadPath": folder})
+        with downloading_page() as (folder, driver, address):
             start(driver, address)
             driver.find_element(By.ID, "risk-run").click()
             self.assertEqual(len(table(driver)["rows"]), 8)
