@@ -32,7 +32,14 @@ class _Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
 def serve(site):
     """The site on 127.0.0.1 at a free port; yields its address."""
     handler = functools.partial(_QuietHandler, directory=str(site))
-    server = _Server(("127.0.0.1", 0), handler)
+    with running(_Server(("127.0.0.1", 0), handler)) as address:
+        yield address
+
+
+@contextlib.contextmanager
+def running(server):
+    """`server`, bound to 127.0.0.1, served on a thread of its own until the
+    block ends; yields its address."""
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:

@@ -16,7 +16,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 from pathlib import Path
@@ -25,7 +24,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 sys.path.insert(0, str(Path(__file__).parent))
-from page_session import chromium, open_page, serve  # noqa: E402
+from page_session import chromium, open_page, running, serve  # noqa: E402
 
 SITE = Path(sys.argv[1]) if len(sys.argv) > 1 else None
 RELEASE_WORKER = Path(__file__).resolve().parents[2] / "web" / "release_worker.sh"
@@ -153,13 +152,8 @@ def serve_switchable(root, requests):
     paths asked for in `requests`; yields the address."""
     server = http.server.ThreadingHTTPServer(
         ("127.0.0.1", 0), functools.partial(_CachingHandler, server_root=root, requests=requests))
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
-    thread.start()
-    try:
-        yield f"http://127.0.0.1:{server.server_address[1]}/"
-    finally:
-        server.shutdown()
-        server.server_close()
+    with running(server) as address:
+        yield address
 
 
 def make_release(site, name, rewrite_worker=True):

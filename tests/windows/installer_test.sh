@@ -93,6 +93,18 @@ check_removed() {
   if "$wine" reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry is still there"; fi
 }
 
+# `program` (the uninstaller or the installer, named `what`) run silently
+# while a copy runs must stop with its own exit code and change nothing of
+# the installation, whose snapshot `before` holds.
+refused_beside_running_copy() {
+  local what=$1 program=$2 code
+  LC_ALL=$locale "$wine" "$program" /S 7>&-
+  code=$?
+  [ "$code" -eq $kExitProgramRunning ] ||
+    fail "the $what beside a running program exited with $code, not $kExitProgramRunning"
+  [ "$(snapshot 7>&-)" = "$before" ] || fail "the $what changed the installation while a program ran"
+}
+
 [ ! -e "$install_dir" ] || fail "$install_dir exists before the installation"
 
 for case in "ru_RU.UTF-8 0x419" "en_US.UTF-8 0x409"; do
@@ -130,18 +142,8 @@ for case in "ru_RU.UTF-8 0x419" "en_US.UTF-8 0x409"; do
   done
   [ -s "$work/answers" ] || fail "the installed luntram-ladder.exe --batch did not answer"
   before=$(snapshot 7>&-)
-  LC_ALL=$locale "$wine" "$install_dir/uninstall.exe" /S 7>&-
-  code=$?
-  [ "$code" -eq $kExitProgramRunning ] ||
-    fail "the uninstaller beside a running program exited with $code, not $kExitProgramRunning"
-  [ "$(snapshot 7>&-)" = "$before" ] ||
-    fail "the uninstaller changed the installation while a program ran"
-  LC_ALL=$locale "$wine" "$setup" /S 7>&-
-  code=$?
-  [ "$code" -eq $kExitProgramRunning ] ||
-    fail "the installer over a running program exited with $code, not $kExitProgramRunning"
-  [ "$(snapshot 7>&-)" = "$before" ] ||
-    fail "the installer changed the installation while a program ran"
+  refused_beside_running_copy uninstaller "$install_dir/uninstall.exe"
+  refused_beside_running_copy installer "$setup"
   exec 7>&-
   wait "$ladder_pid"
   ladder_pid=

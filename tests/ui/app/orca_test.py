@@ -200,16 +200,9 @@ def check(said, written, partial, message, errors):
 
 
 def main():
-    errors = []
-    try:
-        run(sys.argv[1], sys.argv[2], sys.argv[3], errors)
-    except (Failure, reader_test.Failure) as failure:
-        errors.append(str(failure))
-    for error in errors:
-        print("FAIL:", error, file=sys.stderr)
-    if not errors:
-        print("Orca: all checks passed")
-    return 1 if errors else 0
+    return reader_test.run_and_report(
+        lambda errors: run(sys.argv[1], sys.argv[2], sys.argv[3], errors),
+        "Orca: all checks passed", (Failure, reader_test.Failure))
 
 
 if __name__ == "__main__":

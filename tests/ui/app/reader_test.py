@@ -323,17 +323,25 @@ def run(program, ladder_program, errors):
         process.wait()
 
 
-def main():
+def run_and_report(checks, passed, failures=(Failure,)):
+    """Runs checks(errors), which lists what it finds wrong and raises one
+    of `failures` when it cannot go on; prints each error, or `passed`.
+    Returns the exit code."""
     errors = []
     try:
-        run(sys.argv[1], sys.argv[2], errors)
-    except Failure as failure:
+        checks(errors)
+    except failures as failure:
         errors.append(str(failure))
     for error in errors:
         print("FAIL:", error, file=sys.stderr)
     if not errors:
-        print("screen reader: all checks passed")
+        print(passed)
     return 1 if errors else 0
+
+
+def main():
+    return run_and_report(lambda errors: run(sys.argv[1], sys.argv[2], errors),
+                          "screen reader: all checks passed")
 
 
 if __name__ == "__main__":

@@ -290,11 +290,8 @@ class FormBehaviourTest : public QObject {
 
  private:
   void Run(const char* entry, const char* lot, const char* direction, const char* pips) {
-    form_->Edit1->setText(QString::fromUtf8(entry));
-    luntram::test::Choose(form_->ComboBox1, QString::fromUtf8(lot));
-    luntram::test::Choose(form_->ComboBox2, QString::fromUtf8(direction));
-    luntram::test::Choose(form_->ComboBox3, QString::fromUtf8(pips));
-    form_->Button1->click();
+    luntram::test::RunCommand(*form_, QString::fromUtf8(entry), QString::fromUtf8(lot),
+                              QString::fromUtf8(direction), QString::fromUtf8(pips));
   }
   // The command with the worked ladders' inputs.
   void RunWorked(const QString& direction) {

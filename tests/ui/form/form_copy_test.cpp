@@ -194,11 +194,7 @@ class FormCopyTest : public QObject {
 
   void RunCommand(const QString& entry, const QString& direction) {
     luntram::test::FailureRecorder recorder;
-    form_->Edit1->setText(entry);
-    luntram::test::Choose(form_->ComboBox1, "0,01");
-    luntram::test::Choose(form_->ComboBox2, direction);
-    luntram::test::Choose(form_->ComboBox3, "50");
-    form_->Button1->click();
+    luntram::test::RunCommand(*form_, entry, "0,01", direction, "50");
     QCOMPARE(recorder.failures.size(), std::size_t(0));
   }
 

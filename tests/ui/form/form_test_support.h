@@ -11,6 +11,7 @@
 #include <exception>
 #include <vector>
 
+#include "Unit1.h"
 #include "luntram/extended.h"
 #include "luntram/handler_border.h"
 #include "luntram/separators.h"
@@ -27,6 +28,17 @@ inline void UseCommaSeparators() {
 // Chooses the item `text`; the empty text chooses none.
 inline void Choose(QComboBox* list, const QString& text) {
   list->setCurrentIndex(list->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+// The command by the button on the entry's text and the three lists'
+// choices.
+inline void RunCommand(TForm1& form, const QString& entry, const QString& lot,
+                       const QString& direction, const QString& pips) {
+  form.Edit1->setText(entry);
+  Choose(form.ComboBox1, lot);
+  Choose(form.ComboBox2, direction);
+  Choose(form.ComboBox3, pips);
+  form.Button1->click();
 }
 
 // The text a control shows: a group's title, an edit's or a button's text,

@@ -52,24 +52,10 @@ long RoleFor(const std::string& reader_role) {
 
 class WindowBehaviourTest : public WindowFixture {
  protected:
-  // The command with the worked ladders' inputs and `entry`.
-  void RunWorked(std::string_view direction, std::string_view entry = "1,30000") {
-    SetEntry(entry);
-    Choose("ComboBox1", "0,01");
-    Choose("ComboBox2", direction);
-    Choose("ComboBox3", "50");
-    Click("Button1");
-  }
   // Ctrl+C at the button, through the loop.
   void CopyByKey() {
     SetFocus(Control("Button1"));
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    Key('C');
-    keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
+    CtrlC();
   }
   // Each result cell's panel and what a reader gets of it.
   std::vector<std::pair<int, ReadObject>> ReadCells(const ShownTable& shown) {
@@ -144,7 +130,7 @@ class WorkedLadderTest : public WindowBehaviourTest,
 // table gives its panel.
 TEST_P(WorkedLadderTest, TheTableAsAReaderGetsIt) {
   Show();
-  RunWorked(GetParam());
+  RunCommand("1,30000", GetParam());
   ASSERT_TRUE(boxes_.empty());
   const ShownTable& shown = Worked(GetParam());
   const std::vector<Object> children = Object::OfWindow(Form().Handle()).Children();
@@ -176,7 +162,7 @@ TEST_P(WorkedLadderTest, TheTableAsAReaderGetsIt) {
 // before each line feed).
 TEST_P(WorkedLadderTest, TheCopiedTableIsTheShownOne) {
   Show();
-  RunWorked(GetParam());
+  RunCommand("1,30000", GetParam());
   ASSERT_TRUE(boxes_.empty());
   const ShownTable& shown = Worked(GetParam());
   std::vector<std::array<std::string_view, form::kTableColumns>> rows(shown.size());
@@ -209,8 +195,8 @@ TEST_F(WindowBehaviourTest, StaleCellsAsWrittenOut) {
       worked_text[worked[row][column].panel] = worked[row][column].text;
   for (const auto& failure : ExpectedBehaviour().failures) {
     SCOPED_TRACE(failure.entry);
-    RunWorked("Buy");
-    RunWorked("Buy", failure.entry);
+    RunCommand("1,30000", "Buy");
+    RunCommand(failure.entry, "Buy");
     ASSERT_EQ(boxes_.size(), 1u);
     boxes_.clear();
     std::vector<int> heard_stale;
@@ -227,7 +213,7 @@ TEST_F(WindowBehaviourTest, StaleCellsAsWrittenOut) {
     std::sort(heard_stale.begin(), heard_stale.end());
     EXPECT_EQ(heard_stale, failure.stale);
 
-    RunWorked("Sell");
+    RunCommand("1,30000", "Sell");
     ASSERT_TRUE(boxes_.empty());
     for (const auto& [panel, read] : ReadCells(worked)) EXPECT_EQ(read.description, "") << panel;
   }
@@ -247,14 +233,14 @@ TEST_F(WindowBehaviourTest, AnnouncementsAsWrittenOut) {
   const auto& announcements = ExpectedBehaviour().announcements;
   Click("Button1");  // as the window opens: no direction chosen
   EXPECT_EQ(heard(), std::vector<std::string>{announcements.at(0)});
-  RunWorked("Buy");
+  RunCommand("1,30000", "Buy");
   EXPECT_EQ(heard(), std::vector<std::string>{announcements.at(8)});
   for (const auto& failure : ExpectedBehaviour().failures) {
-    RunWorked("Buy", failure.entry);
+    RunCommand(failure.entry, "Buy");
     EXPECT_EQ(heard(), std::vector<std::string>{}) << failure.entry;
   }
   EXPECT_EQ(boxes_.size(), ExpectedBehaviour().failures.size());
-  RunWorked("Sell");
+  RunCommand("1,30000", "Sell");
   EXPECT_EQ(heard(), std::vector<std::string>{announcements.at(8)});
   CopyByKey();
   EXPECT_EQ(heard(), std::vector<std::string>{ExpectedBehaviour().Text("table-copied")});

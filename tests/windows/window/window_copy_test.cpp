@@ -97,26 +97,6 @@ class WindowCopyTest : public WindowFixture {
     WindowFixture::TearDown();
   }
 
-  void RunCommand(std::string_view entry, std::string_view direction,
-                  std::string_view lot = "0,01") {
-    SetEntry(entry);
-    Choose("ComboBox1", lot);
-    Choose("ComboBox2", direction);
-    Choose("ComboBox3", "50");
-    Click("Button1");
-  }
-  void SetControl(bool down) {
-    BYTE state[256];
-    GetKeyboardState(state);
-    state[VK_CONTROL] = down ? 0x80 : 0;
-    SetKeyboardState(state);
-  }
-  // Ctrl+C at the control that has the focus, through the loop.
-  void CtrlC() {
-    SetControl(true);
-    Key('C');
-    SetControl(false);
-  }
   void OpenTableMenu(int panel) {
     RECT bounds;
     GetWindowRect(Form().Panel(panel), &bounds);

@@ -55,14 +55,6 @@ std::map<std::string, long, std::less<>> ExpectedRoles() {
 
 class WindowReaderTest : public WindowFixture {
  protected:
-  void RunCommand(std::string_view entry, std::string_view direction) {
-    SetEntry(entry);
-    Choose("ComboBox1", "0,01");
-    Choose("ComboBox2", direction);
-    Choose("ComboBox3", "50");
-    Click("Button1");
-  }
-
   // Every cell's name is its row and column, its value the text it shows,
   // and its description says "устарело" exactly while it is stale.
   void ExpectCellsRead(const std::set<int>& stale) {
@@ -226,13 +218,7 @@ TEST_F(WindowReaderTest, EachResultIsAnnouncedOnce) {
   EXPECT_EQ(heard(), std::vector<std::string>{"Рассчитано: 8 уровней"});
 
   SetFocus(Control("Button1"));
-  BYTE keys[256];
-  GetKeyboardState(keys);
-  keys[VK_CONTROL] = 0x80;
-  SetKeyboardState(keys);
-  Key('C');
-  keys[VK_CONTROL] = 0;
-  SetKeyboardState(keys);
+  CtrlC();
   EXPECT_EQ(heard(), std::vector<std::string>{"Таблица скопирована"});
 }
 

@@ -149,6 +149,28 @@ class WindowFixture : public testing::Test {
     SendMessageW(Control(name), BM_CLICK, 0, 0);
     Pump();
   }
+  // The command by the button on `entry`, the lot `lot`, `direction` and 50
+  // pips.
+  void RunCommand(std::string_view entry, std::string_view direction,
+                  std::string_view lot = "0,01") {
+    SetEntry(entry);
+    Choose("ComboBox1", lot);
+    Choose("ComboBox2", direction);
+    Choose("ComboBox3", "50");
+    Click("Button1");
+  }
+  void SetControl(bool down) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+  }
+  // Ctrl+C at the control that has the focus, through the loop.
+  void CtrlC() {
+    SetControl(true);
+    Key('C');
+    SetControl(false);
+  }
 
   std::vector<RecordedBox> boxes_;
   std::chrono::milliseconds now_{100000};
